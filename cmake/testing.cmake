@@ -3,10 +3,14 @@
 # session per build folder: a private prefix and HOME, a persistent wineserver and a private
 # Xvfb (always, so that tests never draw on a real screen). ctest starts the session before
 # the first Windows test and ends it after the last.
+#
+# Without KALVO_RUN_PROGRAM_TESTS (the 32-bit Windows build) the test programs are built and
+# linked but not registered, and there is no Wine session: what remains are the checks that
+# read the built files, which carry the label "static" (kalvo_add_static_check).
 include(GoogleTest)
 enable_testing()
 
-if(WIN32)
+if(WIN32 AND KALVO_RUN_PROGRAM_TESTS)
     set(KALVO_WINE_SESSION "${CMAKE_BINARY_DIR}/wine-session")
     set(CMAKE_CROSSCOMPILING_EMULATOR
         "${CMAKE_SOURCE_DIR}/scripts/wine-run.sh;${KALVO_WINE_SESSION}")
@@ -18,11 +22,25 @@ if(WIN32)
     set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
+# kalvo_add_gtest(target [PROPERTIES name value ...]): the properties are those of the Windows
+# test program's test (ctest runs it as one).
 function(kalvo_add_gtest target)
-    if(CMAKE_CROSSCOMPILING)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
+    if(NOT KALVO_RUN_PROGRAM_TESTS)
+        return()
+    elseif(CMAKE_CROSSCOMPILING)
         add_test(NAME ${target} COMMAND ${target})
-        set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
+        set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600
+                                                  ${arg_PROPERTIES})
     else()
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
     endif()
+endfunction()
+
+# A check that reads the build's files on the build machine and runs no program of the build:
+# it runs in every build, the 32-bit Windows one included. Arguments as add_test's after the
+# name (COMMAND ...).
+function(kalvo_add_static_check name)
+    add_test(NAME ${name} ${ARGN})
+    set_tests_properties(${name} PROPERTIES LABELS static)
 endfunction()
