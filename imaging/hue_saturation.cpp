@@ -1,0 +1,1 @@
+#include "imaging/hue_saturation.h"

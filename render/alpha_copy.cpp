@@ -1,0 +1,1 @@
+#include "render/alpha_copy.h"

@@ -1,0 +1,1 @@
+#include "render/border_painter.h"

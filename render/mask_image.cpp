@@ -1,0 +1,1 @@
+#include "render/mask_image.h"

@@ -1,0 +1,1 @@
+#include "render/pixel_copy.h"

@@ -1,0 +1,1 @@
+#include "render/section_painter.h"
