@@ -12,8 +12,9 @@ namespace kalvo {
 TColor ChangeSaturation(TColor color, int amount);
 
 // Rotates the hue by `degrees` (HSV, red at 0, green at 120, blue at 240): the new hue is
-// nearest(H + degrees) mod 360 and the colour is rebuilt from the six sectors with value and
-// saturation kept. A colour without saturation is returned unchanged.
+// nearest(H + degrees) mod 360, taken in 0..359 for turns of either sign, and the colour is
+// rebuilt from the six sectors with value and saturation kept (top byte 0). A colour without
+// saturation is returned unchanged.
 TColor RotateHue(int degrees, TColor color);
 
 } // namespace kalvo

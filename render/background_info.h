@@ -36,4 +36,13 @@ inline BackgroundInfo BitmapBackground(const TBitmap& bitmap, std::int32_t offse
     return background;
 }
 
+// The same background seen from a point (dx, dy) further into the parent: the offsets grow by
+// (dx, dy), so that pixel (x, y) of the bitmap being painted reads the background at
+// (x + OffsetX, y + OffsetY).
+inline BackgroundInfo Shifted(BackgroundInfo background, std::int32_t dx, std::int32_t dy) {
+    background.OffsetX += dx;
+    background.OffsetY += dy;
+    return background;
+}
+
 } // namespace kalvo

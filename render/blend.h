@@ -15,8 +15,9 @@ namespace kalvo {
 
 // Mixes `source_rect` of `source` into `dest` with its top-left corner at `at`:
 // d' = (d * a + s * (255 - a) + 127) shr 8, `weight` a (0..255) being the share of the
-// destination. A source rectangle reaching left of or above the destination is shifted, one
-// reaching beyond either bitmap is cut.
+// destination. Both bitmaps are 24-bit and at least 2 x 2 (otherwise nothing is done). The
+// parts of the source rectangle that would lie left of or above the destination, or beyond
+// either bitmap, are cut from both sides, so that every source pixel stays on its place.
 void BlendBitmapRect(TBitmap& dest, const TBitmap& source, int weight, TPoint at,
                      const TRect& source_rect);
 
@@ -34,8 +35,9 @@ void TintTowardColor(TBitmap& bitmap, TColor color, TColor skip, double factor);
 // nearest(factor * a + (1 - factor) * b) per channel; the result keeps the top byte of a.
 TColor MixColors(TColor a, TColor b, double factor);
 
-// Copies `source_rect` of `source` into `dest_rect` of `dest` through mask rows. A 24-bit
-// source holds its mask rows half its height below the image rows:
+// Copies `source_rect` of `source` into `dest_rect` of `dest` (the smaller size of the two)
+// through mask rows. A 24-bit source holds its mask rows half its height below the image rows
+// (image rows are never taken from its lower half):
 // d' = ((d - s) * m + s * 256) shr 8, and with a Ready background image pixels of the
 // transparent colour take the background's pixel. A 32-bit source mixes by its alpha:
 // d' = ((s - d) * alpha + d * 256) shr 8.

@@ -1,7 +1,11 @@
 #include "render/gradient.h"
 
+#include "render/pixel_copy.h"
+#include "render/row_kernels.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kalvo {
 
@@ -63,9 +67,8 @@ void PaintVertical(TBitmap& bitmap, const TRect& r, const TsGradArray& steps) {
             continue;
         TRamp ramp(steps[i], end - start);
         for (int y = start; y <= end; ++y, ramp.Next()) {
-            std::uint8_t* row = bitmap.ScanLine(y);
-            for (int x = r.Left; x < right; ++x)
-                PutPixel(row, x, ramp.B(), ramp.G(), ramp.R());
+            const std::uint8_t pixel[3] = {ramp.B(), ramp.G(), ramp.R()};
+            FillPixels(bitmap.ScanLine(y) + 3 * r.Left, right - r.Left, pixel, 3);
         }
     }
 }
@@ -165,20 +168,24 @@ void PaintGradient(TBitmap& bitmap, const TRect& rect, const TsGradArray& steps)
 void BlendColorRect(TBitmap& bitmap, const TRect& rect, std::uint8_t keep_percent, TColor color) {
     if (bitmap.PixelFormat() != pf24bit)
         return;
-    const double keep = keep_percent / 100.0;
-    const double mix = 1 - keep;
-    const TRgb c = Components(ColorToRGB(color));
+    const int left = std::max(rect.Left, 0);
     const int right = std::min(rect.Right, bitmap.Width() - 1);
+    const int top = std::max(rect.Top, 0);
     const int bottom = std::min(rect.Bottom, bitmap.Height() - 1);
-    for (int y = std::max(rect.Top, 0); y <= bottom; ++y) {
-        std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = std::max(rect.Left, 0); x <= right; ++x) {
-            std::uint8_t* pixel = row + 3 * x;
-            pixel[0] = Nearest(keep * pixel[0] + mix * c.B);
-            pixel[1] = Nearest(keep * pixel[1] + mix * c.G);
-            pixel[2] = Nearest(keep * pixel[2] + mix * c.R);
-        }
-    }
+    if (right < left || bottom < top)
+        return;
+    // keep * p / 100 + (1 - keep / 100) * c, rounded on its exact value: one term per byte of
+    // a row, the colour's share of the channel in that place.
+    const int keep = std::min<int>(keep_percent, 100);
+    const TColor rgb = ColorToRGB(color);
+    const std::uint8_t channels[3] = {BlueOf(rgb), GreenOf(rgb), RedOf(rgb)};
+    const std::size_t count = std::size_t(right - left + 1) * 3;
+    std::vector<std::uint16_t> term(count);
+    for (std::size_t i = 0; i < count; ++i)
+        term[i] = std::uint16_t((100 - keep) * channels[i % 3]);
+    for (int y = top; y <= bottom; ++y)
+        KeepPercentBytes(bitmap.ScanLine(y) + 3 * std::int64_t(left), term.data(), count,
+                         std::uint16_t(keep));
 }
 
 } // namespace kalvo

@@ -22,7 +22,8 @@ void PaintGradient(TBitmap& bitmap, const TRect& rect, const TsGradArray& steps)
 
 // Mixes `color` (a system colour is resolved first) into the pixels of the rectangle, Right
 // and Bottom included, keeping `keep_percent` (0 to 100) of each pixel: every component
-// becomes nearest(keep * pixel + (1 - keep) * colour), ties to even.
+// becomes nearest(keep * pixel + (1 - keep) * colour), rounded on the exact value (ties to
+// even), so that a tie never depends on how a binary fraction of keep happens to round.
 void BlendColorRect(TBitmap& bitmap, const TRect& rect, std::uint8_t keep_percent, TColor color);
 
 } // namespace kalvo

@@ -6,7 +6,13 @@
 #include "imaging/color.h"
 #include "imaging/geometry.h"
 
+#include <cstdint>
+
 namespace kalvo {
+
+// Writes the `bpp` bytes of `pixel` `count` times from `first` on: the pixel once, then ever
+// larger copies of what is already written.
+void FillPixels(std::uint8_t* first, std::int64_t count, const std::uint8_t* pixel, int bpp);
 
 // Fills the rectangle (clipped to the bitmap) with `color` (a system colour is resolved
 // first). A 32-bit bitmap's pixels become opaque.

@@ -15,15 +15,15 @@
 
 namespace kalvo {
 
-// The colour, texture and gradient values a section shows in a state: state 0 the normal
-// ones, every state from 1 up the HOT ones.
+// The colour, transparency, gradient and texture shares a section shows in a state: state 0
+// the normal ones, every state from 1 up the HOT ones. A fully transparent state has no
+// gradient and no texture.
 struct TSectionFillValues {
     TColor Color = 0;
     int Transparency = 0;
     int GradientPercent = 0;
     int ImagePercent = 0;
-    const TsGradArray* GradientSteps = nullptr;  // null or empty: no gradient steps
-    bool GradientTextEmpty = true;               // the GRADIENTDATA text is empty or blank
+    const TsGradArray* GradientSteps = nullptr;  // null or empty: the colour instead
 };
 TSectionFillValues SectionFillValues(const TsGeneralData& section, int state);
 

@@ -17,8 +17,14 @@ namespace kalvo {
 void StretchRect(TBitmap& dest, const TRect& dest_rect, const TBitmap& source,
                  const TRect& source_rect);
 
+// The same, writing only inside `clip` as well (the mapping is still that of the whole
+// rectangles): a piece of a stretched picture.
+void StretchRect(TBitmap& dest, const TRect& dest_rect, const TBitmap& source,
+                 const TRect& source_rect, const TRect& clip);
+
 // A new bitmap of width x height (same pixel format as `source`) holding all of `source`
-// stretched; empty when either size is below 1.
+// stretched; empty when either size is below 1 or the picture would be larger than bitmaps
+// may be.
 TBitmap Stretched(const TBitmap& source, int width, int height);
 
 } // namespace kalvo

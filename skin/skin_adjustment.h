@@ -11,8 +11,10 @@ namespace kalvo {
 
 // Rotates hues by `hue_offset` degrees and changes saturation by -(saturation rem 101) (the
 // remainder keeping the sign of `saturation`: 150 gives -49, -30 gives 30). Pixels of the
-// transparent colour and grey pixels are left alone; 32-bit pictures keep their alpha, other
-// pictures become 24-bit.
+// transparent colour and grey pixels are left alone, and a pixel that the adjustment would
+// turn into the transparent colour becomes 0xFF01FF instead; 32-bit pictures keep their
+// alpha, other pictures become 24-bit. Colour values with a top byte (clNone, system colours)
+// are no RGB values and stay as they are.
 void AdjustSkinColors(TsSkinModel& skin, int hue_offset, int saturation);
 
 // The loader's adjustment hook for these values: empty when both are 0.

@@ -716,7 +716,7 @@ void LoadSkin(TsSkinModel& model, const TSkinLoadSource& source) {
 }
 
 bool LoadSkinPackageFile(TsSkinModel& model, const ISkinFiles& files, const std::string& file,
-                         const TSkinWarning& warn) {
+                         const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust) {
     std::unique_ptr<TacSkinConvertor> package;
     if (!LoadPackageFile(files, file, package, true, warn) || !package)
         return false;
@@ -730,12 +730,13 @@ bool LoadSkinPackageFile(TsSkinModel& model, const ISkinFiles& files, const std:
     source.Package = package.get();
     source.SkinFolder = FolderOf(file);
     source.Inform = warn;
+    source.Adjust = std::move(adjust);
     LoadSkin(model, source);
     return true;
 }
 
 bool LoadSkinFolder(TsSkinModel& model, const ISkinFiles& files, const std::string& folder,
-                    const TSkinWarning& warn) {
+                    const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust) {
     const std::string skin_folder = WithSeparator(folder);
     const std::string options_path = skin_folder + "Options.dat";
     if (!files.FileExists(options_path))
@@ -748,6 +749,7 @@ bool LoadSkinFolder(TsSkinModel& model, const ISkinFiles& files, const std::stri
     source.Files = &files;
     source.SkinFolder = skin_folder;
     source.Inform = warn;
+    source.Adjust = std::move(adjust);
     LoadSkin(model, source);
     return true;
 }

@@ -47,12 +47,13 @@ void LoadSkin(TsSkinModel& model, const TSkinLoadSource& source);
 
 // The skin in a package file, as the manager loads one: SkinFolder is the file's folder.
 // Returns false, leaving `model`, when the file is not a package (`warn` told the user).
-// Throws ESkinPackageError for a damaged package and the errors of LoadSkin.
+// Throws ESkinPackageError for a damaged package and the errors of LoadSkin. `adjust`, when
+// given, is the source's Adjust (the hue and saturation adjustment, skin/skin_adjustment.h).
 bool LoadSkinPackageFile(TsSkinModel& model, const ISkinFiles& files, const std::string& file,
-                         const TSkinWarning& warn);
+                         const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust = {});
 // The skin in a folder holding Options.dat and the pictures; SkinFolder is `folder` with
 // "\" appended. Returns false, leaving `model`, when the folder has no Options.dat.
 bool LoadSkinFolder(TsSkinModel& model, const ISkinFiles& files, const std::string& folder,
-                    const TSkinWarning& warn);
+                    const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust = {});
 
 } // namespace kalvo

@@ -1,12 +1,19 @@
-// skin-dump PATH: loads the skin in a package file or a skin folder as the skin manager
-// does and prints its model as JSON: {"global": ..., "sections": [...], "masks": [...],
-// "patterns": [...]}. Warnings go to standard error; an error prints its message and exits 1.
+// skin-dump [--hue N] [--saturation N] PATH: loads the skin in a package file or a skin folder
+// as the skin manager does and prints its model as JSON: {"global": ..., "sections": [...],
+// "masks": [...], "patterns": [...]}. The options may stand before or after PATH; --hue
+// rotates the hues of the skin's colours and pictures by N degrees and --saturation changes
+// their saturation by -(N rem 101), as the manager's HueOffset and Saturation do during the
+// load. Warnings go to standard error; an error (a bad number among them) prints its message
+// and exits 1.
+#include "skin/skin_adjustment.h"
 #include "skin/skin_loader.h"
 
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 using namespace kalvo;
 
@@ -181,14 +188,49 @@ std::string Pattern(const TsPatternData& p) {
         .Text();
 }
 
+// A whole decimal number of int's range, nothing else.
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: skin-dump PATH (a skin package file or a skin folder)\n");
+    const char* const usage =
+        "usage: skin-dump [--hue N] [--saturation N] PATH (a skin package file or a skin "
+        "folder)\n";
+    std::optional<std::string> path_argument;
+    int hue = 0;
+    int saturation = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--hue" || argument == "--saturation") {
+            const std::optional<int> value =
+                i + 1 < argc ? WholeNumber(argv[i + 1]) : std::optional<int>();
+            if (!value) {
+                std::fprintf(stderr, "skin-dump: %s needs a whole number, not \"%s\"\n", argv[i],
+                             i + 1 < argc ? argv[i + 1] : "");
+                return 1;
+            }
+            (argument == "--hue" ? hue : saturation) = *value;
+            ++i;
+        } else if (!path_argument && !argument.starts_with("--")) {
+            path_argument = std::string(argument);
+        } else {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    }
+    if (!path_argument) {
+        std::fputs(usage, stderr);
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string& path = *path_argument;
+    const auto adjust = SkinAdjustment(hue, saturation);
     const TStdSkinFiles files;
     const TSkinWarning warn = [](const std::string& text) {
         std::fprintf(stderr, "skin-dump: %s\n", text.c_str());
@@ -197,11 +239,11 @@ int main(int argc, char** argv) {
     try {
         bool loaded = false;
         if (files.DirectoryExists(path)) {
-            loaded = LoadSkinFolder(model, files, path, warn);
+            loaded = LoadSkinFolder(model, files, path, warn, adjust);
             if (!loaded)
                 std::fprintf(stderr, "skin-dump: %s holds no Options.dat\n", path.c_str());
         } else if (files.FileExists(path)) {
-            loaded = LoadSkinPackageFile(model, files, path, warn);
+            loaded = LoadSkinPackageFile(model, files, path, warn, adjust);
         } else {
             std::fprintf(stderr, "skin-dump: %s: no such file or folder\n", path.c_str());
         }

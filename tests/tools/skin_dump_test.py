@@ -1,11 +1,13 @@
 """skin-dump on a skin folder and on the same skin packed by skin-pack: both give the same
-model, whose fields are checked against the options written here; damaged input gives a
-message and exit status 1.
+model, whose fields are checked against the options written here; --hue and --saturation
+adjust its colours as the formulas below say; damaged input and bad numbers give a message
+and exit status 1.
 
 Usage: skin_dump_test.py SKIN_DUMP SKIN_PACK WORK_FOLDER
 """
 import io
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -38,6 +40,10 @@ GRADIENTDATA=16777215;16313565;51;0;0;16313565;16114894;140;1;0;7
 GLOW0=!GLOW.PNG!1!0!3!0016!0016!0016!0016
 PATTERN=BIG.JPG
 HOTPATTERN=SMALL.JPG
+
+[PANEL]
+COLOR=8421504
+HOTCOLOR=255
 """
 
 
@@ -51,11 +57,90 @@ def picture_files(folder):
     Image.new("RGB", (299, 300), (200, 210, 220)).save(os.path.join(folder, "SMALL.JPG"))
 
 
-def dump(tool, path):
-    run = subprocess.run([tool, path], capture_output=True, text=True)
+def dump(tool, path, *options):
+    run = subprocess.run([tool, *options, path], capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit(f"skin-dump {path} failed: {run.stderr}")
     return json.loads(run.stdout)
+
+
+# The colour formulas of the skin adjustment, written out again: colours are 0x00BBGGRR,
+# rounding is to the nearest integer with ties to even (Python's round).
+def channels(color):
+    return color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF
+
+
+def rgb(r, g, b):
+    return r | g << 8 | b << 16
+
+
+def nearest_byte(value):
+    return min(max(round(value), 0), 255)
+
+
+def rotate_hue(degrees, color):
+    r, g, b = channels(color)
+    v, low = max(r, g, b), min(r, g, b)
+    if v == 0 or v == low:
+        return color
+    delta = v - low
+    s = delta / v
+    if v == r:
+        h = 60 * (g - b) / delta
+    elif v == g:
+        h = 120 + 60 * (b - r) / delta
+    else:
+        h = 240 + 60 * (r - g) / delta
+    if h < 0:
+        h += 360
+    h = round(h + degrees) % 360
+    sector = int(h / 60)
+    f = h / 60 - sector
+    p, q, t = (nearest_byte(v * (1 - s)), nearest_byte(v * (1 - f * s)),
+               nearest_byte(v * (1 - (1 - f) * s)))
+    return [rgb(v, t, p), rgb(q, v, p), rgb(p, v, t), rgb(p, q, v), rgb(t, p, v),
+            rgb(v, p, q)][sector]
+
+
+def change_saturation(color, amount):
+    r, g, b = channels(color)
+    average = (r + g + b) / 3
+    return rgb(*(nearest_byte(amount * (average - c) / 100 + c) for c in (r, g, b)))
+
+
+def adjusted(color, hue, saturation):
+    """A colour of the dump (signed) after the adjustment; values with a top byte stay."""
+    if color < 0 or color > 0xFFFFFF:
+        return color
+    if hue:
+        color = rotate_hue(hue, color)
+    amount = -int(math.fmod(saturation, 101))  # the remainder keeps the dividend's sign
+    if amount:
+        color = change_saturation(color, amount)
+    return color
+
+
+COLOUR_FIELDS = ("Color", "HotColor", "Shadow1Color", "BorderColor", "Color1", "Color2",
+                 "TCLeft", "TCTop", "TCRight", "TCBottom")
+
+
+def expect_adjusted(plain, turned, hue, saturation, where="model"):
+    """`turned` is `plain` with every colour field adjusted and everything else equal."""
+    if isinstance(plain, dict):
+        check(isinstance(turned, dict) and plain.keys() == turned.keys(), f"{where}: keys")
+        for key in plain:
+            if key in COLOUR_FIELDS and isinstance(plain[key], int):
+                want = adjusted(plain[key], hue, saturation)
+                check(turned[key] == want, f"{where}.{key}: {turned[key]}, expected {want} "
+                      f"from {plain[key]} (hue {hue}, saturation {saturation})")
+            else:
+                expect_adjusted(plain[key], turned[key], hue, saturation, f"{where}.{key}")
+    elif isinstance(plain, list):
+        check(isinstance(turned, list) and len(plain) == len(turned), f"{where}: length")
+        for i, (a, b) in enumerate(zip(plain, turned)):
+            expect_adjusted(a, b, hue, saturation, f"{where}[{i}]")
+    else:
+        check(plain == turned, f"{where}: {turned!r}, expected {plain!r}")
 
 
 def by_name(items, section, key=None):
@@ -123,6 +208,37 @@ def main():
     check(model["patterns"] == [{"SectionName": "FORM", "PropertyName": "PATTERN",
                                  "Width": 300, "Height": 300}], f"patterns {model['patterns']}")
 
+    # Hue and saturation. By hand first: red turned by 120 degrees is green, green blue; the
+    # grey panel and the absent contour colours (-1) stay as they are.
+    plain = dump(skin_dump, folder)
+    turned = dump(skin_dump, folder, "--hue", "120")
+    checkbox = by_name(turned["sections"], "CHECKBOX")
+    check(checkbox["FontColor"] == {"Color": 65280, "TCLeft": 16711680, "TCTop": -1,
+                                    "TCRight": -1, "TCBottom": -1},
+          f"turned font colours {checkbox['FontColor']}")
+    panel = by_name(turned["sections"], "PANEL")
+    check(panel["Color"] == 8421504 and panel["HotColor"] == 65280, f"turned panel {panel}")
+    # Then every colour of the model against the formulas, options before and after the path.
+    for options, hue, saturation in ((["--hue", "120"], 120, 0),
+                                     (["--saturation", "40"], 0, 40),
+                                     (["--hue", "-45", "--saturation", "-130"], -45, -130),
+                                     (["--saturation", "75", "--hue", "200"], 200, 75)):
+        expect_adjusted(plain, dump(skin_dump, folder, *options), hue, saturation)
+    after = subprocess.run([skin_dump, package, "--hue", "33", "--saturation", "-12"],
+                           capture_output=True, text=True)
+    check(after.returncode == 0, f"options after the path: {after.stderr}")
+    packed = dump(skin_dump, package)
+    expect_adjusted(packed, json.loads(after.stdout), 33, -12)
+    # The same numbers as the manager takes them: 0 and 0 change nothing.
+    check(dump(skin_dump, folder, "--hue", "0", "--saturation", "0") == plain, "hue 0")
+
+    for bad in (["--hue", "abc"], ["--saturation", "12x"], ["--hue", "1e3"],
+                ["--hue", "99999999999"], ["--saturation"], ["--hue", ""]):
+        run = subprocess.run([skin_dump, folder, *bad], capture_output=True, text=True)
+        check(run.returncode == 1 and run.stdout == "" and
+              len(run.stderr.strip().splitlines()) == 1 and bad[0] in run.stderr,
+              f"{bad}: exit {run.returncode}, {run.stderr!r}")
+
     # Refusals: each exits 1 with a message and prints no model.
     damaged = os.path.join(work, "damaged.asz")
     raw = open(package, "rb").read()
@@ -135,7 +251,7 @@ def main():
         run = subprocess.run([skin_dump, path], capture_output=True, text=True)
         check(run.returncode == 1 and run.stdout == "" and words in run.stderr.lower()
               and run.stderr.strip(), f"{path}: exit {run.returncode}, {run.stderr!r}")
-    print("skin-dump: folder and package agree; refusals exit 1")
+    print("skin-dump: folder and package agree; colours adjust by the formulas; refusals exit 1")
 
 
 if __name__ == "__main__":

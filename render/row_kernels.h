@@ -1,0 +1,23 @@
+// The painters' innermost loops over rows of bytes, written so that the compiler turns them
+// into vector code, with a wider variant chosen at run time where the processor has AVX2.
+// Each works on the bytes of a row alike (three per 24-bit pixel), so callers pass byte
+// counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kalvo {
+
+// out = (d * a + s * b + 127) shr 8 for `count` bytes, with a + b = 255. `out` may be
+// `dest`; no other pair may overlap.
+void BlendBytes(std::uint8_t* out, const std::uint8_t* dest, const std::uint8_t* source,
+                std::size_t count, std::uint16_t a, std::uint16_t b);
+
+// p' = (keep * p + term) / 100 rounded to the nearest integer, ties to even, for `count`
+// bytes, where `term` holds (100 - keep) * c for the colour channel c of each byte's place.
+// keep is at most 100 and every term at most 25500, so that each sum fits in 16 bits.
+void KeepPercentBytes(std::uint8_t* row, const std::uint16_t* term, std::size_t count,
+                      std::uint16_t keep);
+
+} // namespace kalvo
