@@ -3,6 +3,7 @@
 // index); ColorToRGB resolves such a value to the colour the platform currently uses.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kalvo {
@@ -89,5 +90,15 @@ TColor SysColorRGB(int index);
 
 // A system colour becomes its current RGB value; any other value keeps its low 24 bits.
 TColor ColorToRGB(TColor color);
+
+// A colour channel computed in floating point: rounded to the nearest integer, ties to even,
+// and clamped to 0..255 (NaN gives 0).
+inline std::uint8_t NearestByte(double value) {
+    if (!(value > 0))
+        return 0;
+    if (value >= 255)
+        return 255;
+    return std::uint8_t(std::nearbyint(value));
+}
 
 } // namespace kalvo

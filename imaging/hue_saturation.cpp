@@ -4,18 +4,6 @@
 #include <cmath>
 
 namespace kalvo {
-namespace {
-
-// nearest(value) clamped to 0..255, ties to even.
-std::uint8_t NearestByte(double value) {
-    if (!(value > 0))
-        return 0;
-    if (value >= 255)
-        return 255;
-    return std::uint8_t(std::nearbyint(value));
-}
-
-} // namespace
 
 TColor ChangeSaturation(TColor color, int amount) {
     if (amount == 0)

@@ -39,7 +39,7 @@ public:
             for (int c = 0; c < 3; ++c)
                 for (int v = 0; v < 256; ++v)
                     tint_[c][std::size_t(v)] =
-                        std::uint8_t(std::min(255.0, std::nearbyint(v * components[c] / 255.0)));
+                        NearestByte(v * components[c] / 255.0);
         }
     }
 

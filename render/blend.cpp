@@ -14,15 +14,6 @@
 namespace kalvo {
 namespace {
 
-// nearest(value) as a byte: ties to even, clamped to 0..255 (NaN gives 0).
-std::uint8_t NearestByte(double value) {
-    if (!(value > 0))
-        return 0;
-    if (value >= 255)
-        return 255;
-    return std::uint8_t(std::nearbyint(value));
-}
-
 // The colour of the three bytes (blue, green, red) at `pixel`, 0x00BBGGRR.
 TColor ColorAt(const std::uint8_t* pixel) {
     return TColor(pixel[2]) | TColor(pixel[1]) << 8 | TColor(pixel[0]) << 16;
@@ -49,10 +40,7 @@ void BlendBitmapRect(TBitmap& dest, const TBitmap& source, int weight, TPoint at
     const TacFast24 s(&source);
     if (!d.Attached() || !s.Attached())
         return;
-    const TPlacement p =
-        Place(d.Width(), d.Height(), at.X, at.Y, s.Width(), s.Height(), source_rect.Left,
-              source_rect.Top, std::int64_t(source_rect.Right) - source_rect.Left,
-              std::int64_t(source_rect.Bottom) - source_rect.Top);
+    const TPlacement p = Place(dest, at, source, source_rect);
     if (p.Empty())
         return;
     TBitmap copy;
@@ -75,10 +63,7 @@ void BlendPicture(TBitmap& dest, TPoint at, TColor transparent, double factor,
                   const TRect& source_rect, const TBitmap& source) {
     if (!IsPixelFormat(dest) || !IsPixelFormat(source))
         return;
-    const TPlacement p =
-        Place(dest.Width(), dest.Height(), at.X, at.Y, source.Width(), source.Height(),
-              source_rect.Left, source_rect.Top, std::int64_t(source_rect.Right) - source_rect.Left,
-              std::int64_t(source_rect.Bottom) - source_rect.Top);
+    const TPlacement p = Place(dest, at, source, source_rect);
     if (p.Empty())
         return;
     TBitmap copy;
@@ -181,8 +166,7 @@ void CopyByMaskRows(TBitmap& dest, const TRect& dest_rect, const TRect& source_r
 void CopySkippingColor(TBitmap& dest, const TBitmap& source, TPoint at, TColor color) {
     if (!IsPixelFormat(dest) || !IsPixelFormat(source))
         return;
-    const TPlacement p = Place(dest.Width(), dest.Height(), at.X, at.Y, source.Width(),
-                               source.Height(), 0, 0, source.Width(), source.Height());
+    const TPlacement p = Place(dest, at, source, {0, 0, source.Width(), source.Height()});
     if (p.Empty())
         return;
     TBitmap copy;

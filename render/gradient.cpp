@@ -19,11 +19,6 @@ TRgb Components(TColor color) {
     return {float(color & 0xFF), float((color >> 8) & 0xFF), float((color >> 16) & 0xFF)};
 }
 
-// Rounds to the nearest integer, ties to even (the default rounding mode), into a byte.
-std::uint8_t Nearest(double value) {
-    return std::uint8_t(std::clamp(std::nearbyint(value), 0.0, 255.0));
-}
-
 void PutPixel(std::uint8_t* row, int x, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
     row[3 * x] = b;
     row[3 * x + 1] = g;
@@ -40,9 +35,9 @@ public:
         dg_ = (double(end.G) - value_.G) / count;
         db_ = (double(end.B) - value_.B) / count;
     }
-    std::uint8_t B() const { return Nearest(value_.B); }
-    std::uint8_t G() const { return Nearest(value_.G); }
-    std::uint8_t R() const { return Nearest(value_.R); }
+    std::uint8_t B() const { return NearestByte(value_.B); }
+    std::uint8_t G() const { return NearestByte(value_.G); }
+    std::uint8_t R() const { return NearestByte(value_.R); }
     void Next() {
         value_.R = float((long double)value_.R + dr_);
         value_.G = float((long double)value_.G + dg_);
@@ -133,9 +128,9 @@ void PaintTriangles(TBitmap& bitmap, const TRect& r, const TsGradArray& steps) {
                 constexpr double Edge = -1e-9;
                 if (wa < Edge || wb < Edge || wc < Edge)
                     continue;
-                PutPixel(row, x, Nearest(wa * a.Color.B + wb * b.Color.B + wc * c.Color.B),
-                         Nearest(wa * a.Color.G + wb * b.Color.G + wc * c.Color.G),
-                         Nearest(wa * a.Color.R + wb * b.Color.R + wc * c.Color.R));
+                PutPixel(row, x, NearestByte(wa * a.Color.B + wb * b.Color.B + wc * c.Color.B),
+                         NearestByte(wa * a.Color.G + wb * b.Color.G + wc * c.Color.G),
+                         NearestByte(wa * a.Color.R + wb * b.Color.R + wc * c.Color.R));
             }
         }
     }

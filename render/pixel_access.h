@@ -13,15 +13,17 @@
 
 namespace kalvo {
 
-// A 24-bit bitmap of at least 2 x 2 pixels (smaller ones are not attached: Attached() is
-// false and the caller paints nothing from it).
-class TacFast24 {
+// A view of a 24-bit (Bpp 3) or 32-bit (Bpp 4) bitmap of at least 2 x 2 pixels; other bitmaps
+// are not attached (Attached() is false and the caller paints nothing from them). Colours
+// are 0x00BBGGRR, with the alpha byte on top for 32 bits.
+template <int Bpp>
+class TacFastPixels {
 public:
-    TacFast24() = default;
-    explicit TacFast24(const TBitmap* bitmap) { Attach(bitmap); }
+    TacFastPixels() = default;
+    explicit TacFastPixels(const TBitmap* bitmap) { Attach(bitmap); }
 
     bool Attach(const TBitmap* bitmap) {
-        attached_ = bitmap && bitmap->PixelFormat() == pf24bit && bitmap->Width() >= 2 &&
+        attached_ = bitmap && bitmap->BytesPerPixel() == Bpp && bitmap->Width() >= 2 &&
                     bitmap->Height() >= 2;
         if (!attached_)
             return false;
@@ -36,17 +38,23 @@ public:
     int Height() const { return height_; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-    std::uint8_t* At(int x, int y) const { return row0_ + std::ptrdiff_t(y) * stride_ + 3 * x; }
-    // 0x00BBGGRR.
+    std::uint8_t* At(int x, int y) const {
+        return row0_ + std::ptrdiff_t(y) * stride_ + std::ptrdiff_t(Bpp) * x;
+    }
     TColor Pixel(int x, int y) const {
         const std::uint8_t* p = At(x, y);
-        return TColor(p[2]) | TColor(p[1]) << 8 | TColor(p[0]) << 16;
+        const TColor color = TColor(p[2]) | TColor(p[1]) << 8 | TColor(p[0]) << 16;
+        if constexpr (Bpp == 4)
+            return color | TColor(p[3]) << 24;
+        return color;
     }
     void SetPixel(int x, int y, TColor color) const {
         std::uint8_t* p = At(x, y);
         p[0] = BlueOf(color);
         p[1] = GreenOf(color);
         p[2] = RedOf(color);
+        if constexpr (Bpp == 4)
+            p[3] = std::uint8_t(color >> 24);
     }
 
 private:
@@ -57,49 +65,8 @@ private:
     bool attached_ = false;
 };
 
-// A 32-bit bitmap of at least 2 x 2 pixels; colours carry the alpha byte in their top byte.
-class TacFast32 {
-public:
-    TacFast32() = default;
-    explicit TacFast32(const TBitmap* bitmap) { Attach(bitmap); }
-
-    bool Attach(const TBitmap* bitmap) {
-        attached_ = bitmap && bitmap->PixelFormat() == pf32bit && bitmap->Width() >= 2 &&
-                    bitmap->Height() >= 2;
-        if (!attached_)
-            return false;
-        row0_ = bitmap->Row0();
-        stride_ = bitmap->Stride();
-        width_ = bitmap->Width();
-        height_ = bitmap->Height();
-        return true;
-    }
-    bool Attached() const { return attached_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-
-    std::uint8_t* At(int x, int y) const { return row0_ + std::ptrdiff_t(y) * stride_ + 4 * x; }
-    // 0xAABBGGRR.
-    TColor Pixel(int x, int y) const {
-        const std::uint8_t* p = At(x, y);
-        return TColor(p[2]) | TColor(p[1]) << 8 | TColor(p[0]) << 16 | TColor(p[3]) << 24;
-    }
-    void SetPixel(int x, int y, TColor color) const {
-        std::uint8_t* p = At(x, y);
-        p[0] = BlueOf(color);
-        p[1] = GreenOf(color);
-        p[2] = RedOf(color);
-        p[3] = std::uint8_t(color >> 24);
-    }
-
-private:
-    std::uint8_t* row0_ = nullptr;
-    std::ptrdiff_t stride_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    bool attached_ = false;
-};
+using TacFast24 = TacFastPixels<3>;
+using TacFast32 = TacFastPixels<4>;
 
 // The rectangle clipped to a bitmap of width x height; may come out empty (Right <= Left or
 // Bottom <= Top).

@@ -1,26 +1,12 @@
 #include "render/pixel_copy.h"
 
+#include "render/placement.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace kalvo {
-
-namespace {
-
-// Cuts one axis of a copy: `start` in the source, `at` in the destination, `length` pixels;
-// both ranges end up inside [0, source_size) and [0, dest_size). False when nothing is left.
-bool CutAxis(std::int64_t& start, std::int64_t& at, std::int64_t& length, std::int64_t source_size,
-             std::int64_t dest_size) {
-    const std::int64_t skip = std::max<std::int64_t>({0, -start, -at});
-    start += skip;
-    at += skip;
-    length -= skip;
-    length = std::min({length, source_size - start, dest_size - at});
-    return length > 0;
-}
-
-} // namespace
 
 void FillPixels(std::uint8_t* first, std::int64_t count, const std::uint8_t* pixel, int bpp) {
     if (count <= 0)
@@ -52,13 +38,11 @@ void FillRect(TBitmap& bitmap, const TRect& rect, TColor color) {
 }
 
 void CopyRect(TBitmap& dest, TPoint at, const TBitmap& source, const TRect& source_rect) {
-    std::int64_t sx = source_rect.Left, sy = source_rect.Top;
-    std::int64_t dx = at.X, dy = at.Y;
-    std::int64_t width = std::int64_t(source_rect.Right) - source_rect.Left;
-    std::int64_t height = std::int64_t(source_rect.Bottom) - source_rect.Top;
-    if (!CutAxis(sx, dx, width, source.Width(), dest.Width()) ||
-        !CutAxis(sy, dy, height, source.Height(), dest.Height()))
+    const TPlacement p = Place(dest, at, source, source_rect);
+    if (p.Empty())
         return;
+    const std::int64_t sx = p.SourceX, sy = p.SourceY, dx = p.DestX, dy = p.DestY;
+    const std::int64_t width = p.Width, height = p.Height;
 
     const int sbpp = source.BytesPerPixel();
     const int dbpp = dest.BytesPerPixel();

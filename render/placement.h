@@ -4,6 +4,9 @@
 // stay paired. Coordinates are taken as 64-bit values, so that no rectangle or point overflows.
 #pragma once
 
+#include "imaging/bitmap.h"
+#include "imaging/geometry.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -50,6 +53,15 @@ inline TPlacement Place(int dest_width, int dest_height, std::int64_t x, std::in
     if (h.length <= 0 || v.length <= 0)
         return {};
     return {int(h.dest), int(v.dest), int(h.source), int(v.source), int(h.length), int(v.length)};
+}
+
+// `source_rect` of `source` put with its top-left corner at `at` of `dest`.
+inline TPlacement Place(const TBitmap& dest, TPoint at, const TBitmap& source,
+                        const TRect& source_rect) {
+    return Place(dest.Width(), dest.Height(), at.X, at.Y, source.Width(), source.Height(),
+                 source_rect.Left, source_rect.Top,
+                 std::int64_t(source_rect.Right) - source_rect.Left,
+                 std::int64_t(source_rect.Bottom) - source_rect.Top);
 }
 
 } // namespace kalvo

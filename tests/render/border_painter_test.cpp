@@ -16,6 +16,10 @@ namespace {
 using test::Filled;
 using test::Grey;
 using test::TTestSkin;
+using test::Parent;
+using test::Inside;
+using test::ExpectPixels;
+using test::MixedByMask;
 
 constexpr TColor Sentinel = 0x5A5A5A;
 constexpr TColor Magenta = TransparentColor;
@@ -24,35 +28,6 @@ constexpr TColor Magenta = TransparentColor;
 TColor Coded(int frame, int x, int y) {
     return RGBColor(std::uint8_t(20 + 30 * x), std::uint8_t(20 + 25 * y),
                     std::uint8_t(40 + 60 * frame));
-}
-
-TBitmap Parent(int width, int height, TPixelFormat format = pf24bit) {
-    TBitmap bitmap(width, height, format);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, RGBColor(std::uint8_t(9 * x + 1), std::uint8_t(200 - 7 * y), 33));
-    return bitmap;
-}
-
-bool Inside(const TRect& r, int x, int y) {
-    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
-void ExpectPixels(const TBitmap& bitmap, const std::function<TColor(int, int)>& expected,
-                  const std::string& what) {
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            ASSERT_EQ(bitmap.Pixel(x, y), expected(x, y)) << what << " at " << x << ", " << y;
-}
-
-TColor MixedByMask(TColor d, TColor s, TColor m) {
-    TColor out = 0;
-    for (int c = 0; c < 3; ++c) {
-        const int dc = int(d >> (8 * c)) & 0xFF, sc = int(s >> (8 * c)) & 0xFF;
-        const int mc = int(m >> (8 * c)) & 0xFF;
-        out |= TColor(((sc * 256 + (dc - sc) * mc) >> 8) & 0xFF) << (8 * c);
-    }
-    return out;
 }
 
 // Widths that do not fit are cut by half the excess on each side, the second side losing one

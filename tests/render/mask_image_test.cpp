@@ -14,49 +14,17 @@ namespace {
 
 using test::Filled;
 using test::TTestSkin;
+using test::Parent;
+using test::Inside;
+using test::ExpectPixels;
+using test::PerChannel;
+using test::MixedByMask;
 
 constexpr TColor Magenta = TransparentColor;
 
 TColor Coded(int frame, int x, int y) {
     return RGBColor(std::uint8_t(20 + 30 * x), std::uint8_t(25 + 40 * y),
                     std::uint8_t(41 + 50 * frame));
-}
-
-TBitmap Parent(int width, int height) {
-    TBitmap bitmap(width, height, pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, RGBColor(std::uint8_t(7 + 9 * x), std::uint8_t(200 - 7 * y), 33));
-    return bitmap;
-}
-
-bool Inside(const TRect& r, int x, int y) {
-    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
-void ExpectPixels(const TBitmap& bitmap, const std::function<TColor(int, int)>& expected,
-                  const std::string& what) {
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            ASSERT_EQ(bitmap.Pixel(x, y), expected(x, y)) << what << " at " << x << ", " << y;
-}
-
-TColor PerChannel(TColor a, TColor b, const std::function<int(int, int)>& mix) {
-    TColor out = 0;
-    for (int c = 0; c < 3; ++c)
-        out |= TColor(mix(int(a >> (8 * c)) & 0xFF, int(b >> (8 * c)) & 0xFF) & 0xFF) << (8 * c);
-    return out;
-}
-
-// d' = (s * 256 + (d - s) * m) shr 8, each channel, with the mask value raised by `lift`.
-TColor MixedByMask(TColor d, TColor s, TColor m, int lift = 0) {
-    TColor out = 0;
-    for (int c = 0; c < 3; ++c) {
-        const int dc = int(d >> (8 * c)) & 0xFF, sc = int(s >> (8 * c)) & 0xFF;
-        const int mc = std::min((int(m >> (8 * c)) & 0xFF) + lift, 255);
-        out |= TColor(((sc * 256 + (dc - sc) * mc) >> 8) & 0xFF) << (8 * c);
-    }
-    return out;
 }
 
 // Three 3 x 2 frames of coded pixels (the middle bottom one transparent) at (2, 2), and two

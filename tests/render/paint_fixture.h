@@ -4,9 +4,14 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/color.h"
+#include "imaging/geometry.h"
 #include "skin/skin_model.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kalvo::test {
@@ -21,6 +26,52 @@ inline TBitmap Filled(int width, int height, TColor color, TPixelFormat format =
 
 inline TColor Grey(int level) {
     return TColor(level) * 0x010101;
+}
+
+// A parent's image whose every pixel differs from its neighbours, so that a background read at
+// the wrong place shows.
+inline TBitmap Parent(int width, int height, TPixelFormat format = pf24bit) {
+    TBitmap bitmap(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y, RGBColor(std::uint8_t(9 * x + 1), std::uint8_t(200 - 7 * y), 33));
+    return bitmap;
+}
+
+inline bool Inside(const TRect& r, int x, int y) {
+    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+// Every pixel of `rect` (the whole bitmap when not given) against `expected(x, y)`.
+inline void ExpectPixels(const TBitmap& bitmap, const TRect& rect,
+                         const std::function<TColor(int, int)>& expected, const std::string& what) {
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            ASSERT_EQ(bitmap.Pixel(x, y), expected(x, y)) << what << " at " << x << ", " << y;
+}
+inline void ExpectPixels(const TBitmap& bitmap, const std::function<TColor(int, int)>& expected,
+                         const std::string& what) {
+    ExpectPixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, expected, what);
+}
+
+// `mix` applied to the red, green and blue of two colours alike.
+inline TColor PerChannel(TColor a, TColor b, const std::function<int(int, int)>& mix) {
+    TColor out = 0;
+    for (int c = 0; c < 3; ++c)
+        out |= TColor(mix(int(a >> (8 * c)) & 0xFF, int(b >> (8 * c)) & 0xFF) & 0xFF) << (8 * c);
+    return out;
+}
+
+// The mask-row rule, channel by channel: d' = (s * 256 + (d - s) * m) shr 8, with the mask
+// value raised by `lift` (at most 255).
+inline TColor MixedByMask(TColor d, TColor s, TColor m, int lift = 0) {
+    TColor out = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int dc = int(d >> (8 * c)) & 0xFF, sc = int(s >> (8 * c)) & 0xFF;
+        const int mc = std::min((int(m >> (8 * c)) & 0xFF) + lift, 255);
+        out |= TColor(((sc * 256 + (dc - sc) * mc) >> 8) & 0xFF) << (8 * c);
+    }
+    return out;
 }
 
 // A skin model with a master bitmap of the given size and colour; masks added with AddMask

@@ -14,42 +14,19 @@ namespace {
 using test::Filled;
 using test::Grey;
 using test::TTestSkin;
+using test::Parent;
+using test::ExpectPixels;
+using test::PerChannel;
 
 // The two weighted sums the painters use, written out here from their definitions.
 int WeightedSum(int d, int s, int a) {
     return (d * a + s * (255 - a) + 127) >> 8;
 }
+// keep % of the pixel and the rest of the colour, rounded on the exact value, ties to even.
 int KeepPercent(int pixel, int color, int keep) {
-    return int(std::nearbyint(keep / 100.0 * pixel + (1 - keep / 100.0) * color));
-}
-
-// A parent image whose every pixel differs, so that a wrong offset shows.
-TBitmap Parent(int width, int height) {
-    TBitmap bitmap(width, height, pf24bit);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, RGBColor(std::uint8_t(40 + 9 * x), std::uint8_t(200 - 7 * y),
-                                           std::uint8_t(x * y)));
-    return bitmap;
-}
-
-int Channel(TColor color, int channel) {
-    return int(color >> (8 * channel)) & 0xFF;
-}
-
-// Every pixel of `bitmap` inside `rect` against `expected(x, y)`, channel by channel.
-void ExpectPixels(const TBitmap& bitmap, const TRect& rect,
-                  const std::function<TColor(int, int)>& expected, const std::string& what) {
-    for (int y = rect.Top; y < rect.Bottom; ++y)
-        for (int x = rect.Left; x < rect.Right; ++x)
-            ASSERT_EQ(bitmap.Pixel(x, y), expected(x, y)) << what << " at " << x << ", " << y;
-}
-
-TColor PerChannel(TColor a, TColor b, const std::function<int(int, int)>& mix) {
-    TColor out = 0;
-    for (int c = 0; c < 3; ++c)
-        out |= TColor(mix(Channel(a, c), Channel(b, c))) << (8 * c);
-    return out;
+    const int sum = keep * pixel + (100 - keep) * color;
+    const int whole = sum / 100, rest = sum % 100;
+    return rest > 50 || (rest == 50 && whole % 2 == 1) ? whole + 1 : whole;
 }
 
 constexpr TColor SectionColor = 0x2060A0;

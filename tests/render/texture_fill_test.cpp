@@ -11,6 +11,10 @@ namespace {
 
 using test::Filled;
 using test::TTestSkin;
+using test::Parent;
+using test::Inside;
+using test::ExpectPixels;
+using test::MixedByMask;
 
 constexpr TColor Sentinel = 0x5A5A5A;
 constexpr TColor Magenta = TransparentColor;
@@ -20,40 +24,8 @@ TColor Coded(int x, int y) {
     return RGBColor(std::uint8_t(50 + 30 * x), std::uint8_t(60 + 40 * y), 7);
 }
 
-// A picture whose every pixel differs: a parent's background.
-TBitmap Parent(int width, int height, TPixelFormat format = pf24bit) {
-    TBitmap bitmap(width, height, format);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, RGBColor(std::uint8_t(9 * x + 1), std::uint8_t(200 - 7 * y), 33));
-    return bitmap;
-}
-
 int Mod(int a, int b) {
     return ((a % b) + b) % b;
-}
-
-bool Inside(const TRect& r, int x, int y) {
-    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-}
-
-// Every pixel of the bitmap against `expected(x, y)`.
-void ExpectPixels(const TBitmap& bitmap, const std::function<TColor(int, int)>& expected,
-                  const std::string& what) {
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            ASSERT_EQ(bitmap.Pixel(x, y), expected(x, y)) << what << " at " << x << ", " << y;
-}
-
-// The mask-row rule, channel by channel: d' = (s * 256 + (d - s) * m) shr 8.
-TColor MixedByMask(TColor d, TColor s, TColor m) {
-    TColor out = 0;
-    for (int c = 0; c < 3; ++c) {
-        const int dc = int(d >> (8 * c)) & 0xFF, sc = int(s >> (8 * c)) & 0xFF;
-        const int mc = int(m >> (8 * c)) & 0xFF;
-        out |= TColor(((sc * 256 + (dc - sc) * mc) >> 8) & 0xFF) << (8 * c);
-    }
-    return out;
 }
 
 // A 3 x 2 texture of coded pixels at (10, 20) of the master bitmap, and textures striped by
