@@ -33,8 +33,9 @@ TBitmap Picture(int width, int height, int seed) {
     TBitmap bitmap(width, height, pf24bit);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, RGBColor(std::uint8_t(x * 3 + seed), std::uint8_t(y * 5),
-                                           std::uint8_t((x ^ y) + seed)));
+            bitmap.SetPixel(x, y,
+                            RGBColor(std::uint8_t(x * 3 + seed), std::uint8_t(y * 5),
+                                     std::uint8_t((x ^ y) + seed)));
     return bitmap;
 }
 
@@ -98,17 +99,16 @@ Register fill({"FillRect 492x424", Reference, CopyBytes(), [bitmap = Target()] {
                }});
 
 Register blend({"BlendBitmapRect 492x424", Reference, CopyBytes(),
-                [bitmap = Target(),
-                 source = std::make_shared<TBitmap>(Picture(Width, Height, 9))] {
+                [bitmap = Target(), source = std::make_shared<TBitmap>(Picture(Width, Height, 9))] {
                     BlendBitmapRect(*bitmap, *source, 102, {0, 0}, Whole);
                     Consume(bitmap->Row0());
                 }});
 
-Register gradient({"PaintGradient vertical 492x424", Reference, CopyBytes(), [bitmap = Target()] {
-                       PaintGradient(*bitmap, Whole,
-                                     {{0xFFFFFF, 0xF8ECDD, 50, 0}, {0xF8ECDD, 0xD0C0A5, 50, 0}});
-                       Consume(bitmap->Row0());
-                   }});
+Register gradient(
+    {"PaintGradient vertical 492x424", Reference, CopyBytes(), [bitmap = Target()] {
+         PaintGradient(*bitmap, Whole, {{0xFFFFFF, 0xF8ECDD, 50, 0}, {0xF8ECDD, 0xD0C0A5, 50, 0}});
+         Consume(bitmap->Row0());
+     }});
 
 Register texture({"FillTexture tiled 32x32 over 492x424", Reference, CopyBytes(),
                   [bitmap = Target(), skin = SharedSkin()] {

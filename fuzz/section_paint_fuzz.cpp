@@ -29,10 +29,11 @@ const testing::TMemorySkinFiles& Files() {
         TBitmap master(128, 96, pf24bit);
         for (int y = 0; y < master.Height(); ++y)
             for (int x = 0; x < master.Width(); ++x)
-                master.SetPixel(x, y, (x + y) % 7 == 0 ? TransparentColor
-                                                       : RGBColor(std::uint8_t(x * 2),
-                                                                  std::uint8_t(y * 2),
-                                                                  std::uint8_t(x ^ y)));
+                master.SetPixel(
+                    x, y,
+                    (x + y) % 7 == 0
+                        ? TransparentColor
+                        : RGBColor(std::uint8_t(x * 2), std::uint8_t(y * 2), std::uint8_t(x ^ y)));
         made.Add("C:\\Skin\\MASTER.BMP", WriteBMP(master));
         made.Add("C:\\Skin\\EDGE.BMP", WriteBMP(TBitmap(18, 12, pf24bit)));
         TBitmap glow(6, 4, pf32bit);
@@ -73,8 +74,8 @@ void PaintEverything(const TsSkinModel& skin, std::uint8_t knob) {
                 const int mask = masks ? (index + state) % masks : -1;
                 PaintSectionWithMask(skin, index, mask, mask, mask, bitmap, {1, 2}, whole, state,
                                      state % 2 == 0, background);
-                PaintSectionFill(skin, index, background, state, {-2, -1, size[0] + 3, 4},
-                                 {0, 0}, bitmap, mask, mask);
+                PaintSectionFill(skin, index, background, state, {-2, -1, size[0] + 3, 4}, {0, 0},
+                                 bitmap, mask, mask);
             }
     for (int mask = 0; mask < int(skin.MaskTable.size()); ++mask)
         for (const auto& size : sizes) {

@@ -1,5 +1,6 @@
 #include "render/alpha_copy.h"
 
+#include "render/pixel_access.h"
 #include "render/pixel_copy.h"
 #include "render/placement.h"
 #include "render/stretch.h"
@@ -13,10 +14,6 @@
 
 namespace kalvo {
 namespace {
-
-bool IsPixelFormat(const TBitmap& bitmap) {
-    return !bitmap.Empty() && (bitmap.PixelFormat() == pf24bit || bitmap.PixelFormat() == pf32bit);
-}
 
 // How the pixels of one picture are mixed into a destination; the picture is read through
 // its rows (a 24-bit picture counts as opaque) and never changed.
@@ -38,8 +35,7 @@ public:
             const int components[3] = {BlueOf(rgb), GreenOf(rgb), RedOf(rgb)};
             for (int c = 0; c < 3; ++c)
                 for (int v = 0; v < 256; ++v)
-                    tint_[c][std::size_t(v)] =
-                        NearestByte(v * components[c] / 255.0);
+                    tint_[c][std::size_t(v)] = NearestByte(v * components[c] / 255.0);
         }
     }
 

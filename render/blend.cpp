@@ -1,6 +1,7 @@
 #include "render/blend.h"
 
 #include "render/gradient.h"
+#include "render/mask_layout.h"
 #include "render/pixel_access.h"
 #include "render/placement.h"
 #include "render/row_kernels.h"
@@ -28,29 +29,26 @@ const TBitmap& Unaliased(const TBitmap& dest, const TBitmap& source, TBitmap& co
     return copy;
 }
 
-bool IsPixelFormat(const TBitmap& bitmap) {
-    return !bitmap.Empty() && (bitmap.PixelFormat() == pf24bit || bitmap.PixelFormat() == pf32bit);
-}
-
 } // namespace
 
 void BlendBitmapRect(TBitmap& dest, const TBitmap& source, int weight, TPoint at,
                      const TRect& source_rect) {
-    const TacFast24 d(&dest);
-    const TacFast24 s(&source);
-    if (!d.Attached() || !s.Attached())
+    // Any 24-bit bitmap, a single row or column too: the placement keeps every byte inside.
+    if (dest.PixelFormat() != pf24bit || source.PixelFormat() != pf24bit)
         return;
     const TPlacement p = Place(dest, at, source, source_rect);
     if (p.Empty())
         return;
     TBitmap copy;
-    const TacFast24 from(&Unaliased(dest, source, copy));
+    const TBitmap& from = Unaliased(dest, source, copy);
     const auto a = std::uint16_t(std::clamp(weight, 0, 255));
     const auto b = std::uint16_t(255 - a);
     const std::size_t count = std::size_t(p.Width) * 3;
-    for (int y = 0; y < p.Height; ++y)
-        BlendBytes(d.At(p.DestX, p.DestY + y), d.At(p.DestX, p.DestY + y),
-                   from.At(p.SourceX, p.SourceY + y), count, a, b);
+    for (int y = 0; y < p.Height; ++y) {
+        std::uint8_t* row = dest.ScanLine(p.DestY + y) + 3 * std::ptrdiff_t(p.DestX);
+        BlendBytes(row, row, from.ScanLine(p.SourceY + y) + 3 * std::ptrdiff_t(p.SourceX), count, a,
+                   b);
+    }
 }
 
 void BlendBitmaps(TBitmap& dest, const TBitmap& source, int weight) {
@@ -158,7 +156,7 @@ void CopyByMaskRows(TBitmap& dest, const TRect& dest_rect, const TRect& source_r
                 }
             }
             for (int c = 0; c < 3; ++c)
-                drow[c] = std::uint8_t((drow[c] * mrow[c] + srow[c] * (256 - mrow[c])) >> 8);
+                drow[c] = MixByMask(drow[c], srow[c], mrow[c]);
         }
     }
 }

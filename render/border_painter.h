@@ -10,9 +10,9 @@
 namespace kalvo {
 
 // Bits of a border mask's StretchMode.
-constexpr int bsStretchEdges = 1;   // edges and centre stretched, else tiled
-constexpr int bsNotInNormal = 2;    // not drawn in state 0
-constexpr int bsDrawCentre = 4;     // the centre is drawn when the caller asks for it
+constexpr int bsStretchEdges = 1; // edges and centre stretched, else tiled
+constexpr int bsNotInNormal = 2;  // not drawn in state 0
+constexpr int bsDrawCentre = 4;   // the centre is drawn when the caller asks for it
 
 // Paints the border of the mask at `mask_index` for `state` inside `rect` of a 24-bit bitmap.
 // Transparent corner pixels show `background` shifted by its offsets when `use_background`

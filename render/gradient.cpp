@@ -172,12 +172,8 @@ void BlendColorRect(TBitmap& bitmap, const TRect& rect, std::uint8_t keep_percen
     // keep * p / 100 + (1 - keep / 100) * c, rounded on its exact value: one term per byte of
     // a row, the colour's share of the channel in that place.
     const int keep = std::min<int>(keep_percent, 100);
-    const TColor rgb = ColorToRGB(color);
-    const std::uint8_t channels[3] = {BlueOf(rgb), GreenOf(rgb), RedOf(rgb)};
     const std::size_t count = std::size_t(right - left + 1) * 3;
-    std::vector<std::uint16_t> term(count);
-    for (std::size_t i = 0; i < count; ++i)
-        term[i] = std::uint16_t((100 - keep) * channels[i % 3]);
+    const std::vector<std::uint16_t> term = KeepPercentTerms(keep, ColorToRGB(color), count / 3);
     for (int y = top; y <= bottom; ++y)
         KeepPercentBytes(bitmap.ScanLine(y) + 3 * std::int64_t(left), term.data(), count,
                          std::uint16_t(keep));

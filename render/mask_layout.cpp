@@ -152,7 +152,9 @@ std::int64_t MaskRowOffset(const TsMaskData& mask) {
 TTransparentRule CornerTransparency(const TBitmap& dest, const BackgroundInfo& background,
                                     bool use_background) {
     TTransparentRule rule;
-    if (!background.Ready) {
+    if (!background.Ready && background.FillColor == TransparentColor) {
+        rule.Kind = tkKeep; // nothing known behind: the pixel below stays
+    } else if (!background.Ready) {
         rule.Kind = tkColor;
         rule.Color = ColorToRGB(background.FillColor);
     } else if (use_background && background.Bitmap && background.Bitmap != &dest &&

@@ -101,7 +101,8 @@ struct TTransparentRule {
 
 // Transparent pixels of border corners and of mask images: the background's pixel when
 // `use_background` is set and the background is Ready with a 24-bit bitmap other than `dest`;
-// the destination's own pixel when it is Ready otherwise; its FillColor when it is not Ready.
+// the destination's own pixel when it is Ready otherwise, or when nothing at all is known
+// (FillColor 0xFF00FF); its FillColor when it is not Ready.
 TTransparentRule CornerTransparency(const TBitmap& dest, const BackgroundInfo& background,
                                     bool use_background);
 

@@ -16,8 +16,7 @@ namespace kalvo {
 // A view of a 24-bit (Bpp 3) or 32-bit (Bpp 4) bitmap of at least 2 x 2 pixels; other bitmaps
 // are not attached (Attached() is false and the caller paints nothing from them). Colours
 // are 0x00BBGGRR, with the alpha byte on top for 32 bits.
-template <int Bpp>
-class TacFastPixels {
+template <int Bpp> class TacFastPixels {
 public:
     TacFastPixels() = default;
     explicit TacFastPixels(const TBitmap* bitmap) { Attach(bitmap); }
@@ -67,6 +66,11 @@ private:
 
 using TacFast24 = TacFastPixels<3>;
 using TacFast32 = TacFastPixels<4>;
+
+// Whether the painters can read or write the bitmap: it has pixels of 24 or 32 bits.
+inline bool IsPixelFormat(const TBitmap& bitmap) {
+    return !bitmap.Empty() && (bitmap.PixelFormat() == pf24bit || bitmap.PixelFormat() == pf32bit);
+}
 
 // The rectangle clipped to a bitmap of width x height; may come out empty (Right <= Left or
 // Bottom <= Top).

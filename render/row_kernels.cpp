@@ -19,10 +19,9 @@ template <std::size_t Block>
 }
 
 template <std::size_t Block>
-[[gnu::always_inline]] inline void BlendBlock(std::uint8_t* __restrict out,
-                                              const std::uint8_t* __restrict dest,
-                                              const std::uint8_t* __restrict source,
-                                              std::uint16_t a, std::uint16_t b) {
+[[gnu::always_inline]] inline void
+BlendBlock(std::uint8_t* __restrict out, const std::uint8_t* __restrict dest,
+           const std::uint8_t* __restrict source, std::uint16_t a, std::uint16_t b) {
     for (std::size_t k = 0; k < Block; ++k)
         out[k] = std::uint8_t(std::uint16_t(dest[k] * a + source[k] * b + 127) >> 8);
 }
@@ -134,6 +133,14 @@ void BlendBytes(std::uint8_t* out, const std::uint8_t* dest, const std::uint8_t*
 void KeepPercentBytes(std::uint8_t* row, const std::uint16_t* term, std::size_t count,
                       std::uint16_t keep) {
     Kernels().KeepPercent(row, term, count, keep);
+}
+
+std::vector<std::uint16_t> KeepPercentTerms(int keep, TColor color, std::size_t pixels) {
+    const std::uint8_t channels[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
+    std::vector<std::uint16_t> term(pixels * 3);
+    for (std::size_t i = 0; i < term.size(); ++i)
+        term[i] = std::uint16_t((100 - keep) * channels[i % 3]);
+    return term;
 }
 
 } // namespace kalvo

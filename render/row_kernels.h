@@ -4,8 +4,11 @@
 // counts.
 #pragma once
 
+#include "imaging/color.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kalvo {
 
@@ -19,5 +22,9 @@ void BlendBytes(std::uint8_t* out, const std::uint8_t* dest, const std::uint8_t*
 // keep is at most 100 and every term at most 25500, so that each sum fits in 16 bits.
 void KeepPercentBytes(std::uint8_t* row, const std::uint16_t* term, std::size_t count,
                       std::uint16_t keep);
+
+// The terms of KeepPercentBytes for a row of `pixels` 24-bit pixels mixed with `color` (an
+// RGB value), `keep` (0 to 100) percent of each pixel kept.
+std::vector<std::uint16_t> KeepPercentTerms(int keep, TColor color, std::size_t pixels);
 
 } // namespace kalvo

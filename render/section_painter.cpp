@@ -1,16 +1,20 @@
 #include "render/section_painter.h"
 
+#include "render/background_paint.h"
 #include "render/blend.h"
 #include "render/border_painter.h"
 #include "render/gradient.h"
 #include "render/mask_image.h"
-#include "render/pixel_copy.h"
+#include "render/mask_layout.h"
 #include "render/pixel_access.h"
+#include "render/pixel_copy.h"
 #include "render/row_kernels.h"
 #include "render/texture_fill.h"
 #include "render/work_bitmap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace kalvo {
 
@@ -42,32 +46,114 @@ int Weight(int percent) {
 }
 
 bool HasMaskRows(const TsSkinModel& skin, int index) {
-    return skin.MaskIndexValid(index) && skin.MaskTable[std::size_t(index)].MaskType == 1;
+    return skin.MaskIndexValid(index) && HasMaskRows(skin.MaskTable[std::size_t(index)]);
 }
 
-// Whether PaintGradientOrColor paints every pixel of a rectangle of that size: the colour
-// does, and so does a gradient of a known mode that has room for a step.
-bool GradientCovers(const TSectionFillValues& values, int width, int height) {
-    if (!values.GradientSteps || values.GradientSteps->empty())
-        return true;
-    switch (values.GradientSteps->front().Mode) {
-    case 0:
-        return height >= 2;
-    case 1:
-        return width >= 2;
-    case 2:
-        return true;
-    default:
-        return false;
+// A vertical gradient has one colour per row and a horizontal one one colour per column, so
+// such a gradient (the colour of a section without gradient steps counts as vertical) is
+// worked out on a strip one pixel wide or high and then spread over its rectangle. Other
+// gradients, and strips too short for a step, have no strip.
+class TGradientStrip {
+public:
+    TGradientStrip(const TSectionFillValues& values, int width, int height) {
+        const TsGradArray* steps = values.GradientSteps;
+        if (!steps || steps->empty()) {
+            vertical_ = true;
+            strip_ = TBitmap(1, height, pf24bit);
+            FillRect(strip_, {0, 0, 1, height}, values.Color);
+        } else if (steps->front().Mode == 0 && height >= 2) {
+            vertical_ = true;
+            strip_ = TBitmap(1, height, pf24bit);
+            PaintGradient(strip_, {0, 0, 1, height}, *steps);
+        } else if (steps->front().Mode == 1 && width >= 2) {
+            strip_ = TBitmap(width, 1, pf24bit);
+            PaintGradient(strip_, {0, 0, width, 1}, *steps);
+        }
+        if (!strip_.Empty())
+            row_.resize(std::size_t(width) * 3);
     }
-}
 
-// The gradient over `rect`, or the colour where the section has no gradient steps.
+    bool Exists() const { return !strip_.Empty(); }
+
+    // Keeps `keep` percent of the gradient and mixes in `color`.
+    void KeepPercent(int keep, TColor color) {
+        BlendColorRect(strip_, {0, 0, strip_.Width() - 1, strip_.Height() - 1}, std::uint8_t(keep),
+                       color);
+    }
+
+    // Row y of the gradient, `width` pixels.
+    const std::uint8_t* Row(int y) {
+        if (!vertical_)
+            return strip_.ScanLine(0);
+        FillPixels(row_.data(), std::int64_t(row_.size() / 3), strip_.ScanLine(y), 3);
+        return row_.data();
+    }
+
+private:
+    TBitmap strip_;
+    bool vertical_ = false;
+    std::vector<std::uint8_t> row_;
+};
+
+// Paints every gradient that has no strip: into `rect`, or the colour.
 void PaintGradientOrColor(TBitmap& bitmap, const TRect& rect, const TSectionFillValues& values) {
     if (values.GradientSteps && !values.GradientSteps->empty())
         PaintGradient(bitmap, rect, *values.GradientSteps);
     else
         FillRect(bitmap, rect, values.Color);
+}
+
+// Lays the gradient over the texture in `rect`, the texture keeping `weight`; with `keep`
+// below 100, then keeps that percent of the result and mixes in `color`. Row by row from a
+// strip where the gradient has one, else through a whole work bitmap.
+void MixGradientOverTexture(TBitmap& bitmap, const TRect& rect, const TSectionFillValues& values,
+                            int weight, int keep, TColor color) {
+    const int width = rect.Width(), height = rect.Height();
+    const auto a = std::uint16_t(weight), b = std::uint16_t(255 - weight);
+    const std::size_t count = std::size_t(width) * 3;
+    TGradientStrip strip(values, width, height);
+    if (strip.Exists()) {
+        const std::vector<std::uint16_t> term =
+            keep < 100 ? KeepPercentTerms(keep, ColorToRGB(color), std::size_t(width))
+                       : std::vector<std::uint16_t>();
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = bitmap.ScanLine(rect.Top + y) + 3 * std::int64_t(rect.Left);
+            BlendBytes(row, row, strip.Row(y), count, a, b);
+            if (keep < 100)
+                KeepPercentBytes(row, term.data(), count, std::uint16_t(keep));
+        }
+        return;
+    }
+    // A gradient that does not reach every pixel is laid over black, as a new bitmap holds.
+    const bool covers = values.GradientSteps->front().Mode == 2 ||
+                        (values.GradientSteps->front().Mode == 0 && height >= 2) ||
+                        (values.GradientSteps->front().Mode == 1 && width >= 2);
+    TWorkBitmap work(width, height, covers ? TWorkBitmap::wbAnything : TWorkBitmap::wbBlack);
+    TBitmap& gradient = work.Bitmap();
+    PaintGradientOrColor(gradient, {0, 0, width, height}, values);
+    BlendBitmapRect(bitmap, gradient, weight, {rect.Left, rect.Top}, {0, 0, width, height});
+    if (keep < 100)
+        BlendColorRect(bitmap, {rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1},
+                       std::uint8_t(keep), color);
+}
+
+// The gradient alone over `rect`, with `keep` percent of it kept and `color` mixed in.
+void PaintGradientKeeping(TBitmap& bitmap, const TRect& rect, const TSectionFillValues& values,
+                          int keep, TColor color) {
+    TGradientStrip strip(values, rect.Width(), rect.Height());
+    if (!strip.Exists()) {
+        PaintGradientOrColor(bitmap, rect, values);
+        if (keep < 100)
+            BlendColorRect(bitmap, {rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1},
+                           std::uint8_t(keep), color);
+        return;
+    }
+    if (keep < 100)
+        strip.KeepPercent(keep, color);
+    const std::size_t bytes = std::size_t(rect.Width()) * 3;
+    for (int y = 0; y < rect.Height(); ++y)
+        std::memcpy(bitmap.ScanLine(rect.Top + y) + 3 * std::int64_t(rect.Left), strip.Row(y),
+                    bytes);
 }
 
 // Colour, texture and gradient of a section into `rect` of `bitmap`; `background` is what
@@ -82,7 +168,7 @@ void PaintContent(TBitmap& bitmap, const TRect& rect, const TContent& content,
             textured = true;
         } else if (skin.MaskIndexValid(content.Texture.Mask)) {
             const TsMaskData& mask = skin.MaskTable[std::size_t(content.Texture.Mask)];
-            if (mask.MaskType == 1) {
+            if (HasMaskRows(mask)) {
                 FillMaskedTexture(bitmap, rect, background, mask.StretchMode, skin,
                                   content.Texture.Mask);
             } else {
@@ -94,43 +180,27 @@ void PaintContent(TBitmap& bitmap, const TRect& rect, const TContent& content,
             textured = true;
         }
     }
+    // The colour keeps what texture and gradient leave of 100 percent: mixed in when their
+    // shares add up to 1 to 99, painted alone when they are 0 (or, by the scroll bars' rules,
+    // above 100).
+    const std::int64_t shares = std::int64_t(v.GradientPercent) + v.ImagePercent;
+    const int keep = shares >= 1 && shares <= 99 ? int(shares) : 100;
     if (v.GradientPercent > 0) {
         if (textured) {
-            // The gradient is made apart and laid over the texture, which keeps its share.
-            const bool covers = GradientCovers(v, rect.Width(), rect.Height());
-            TWorkBitmap work(rect.Width(), rect.Height(),
-                             covers ? TWorkBitmap::wbAnything : TWorkBitmap::wbBlack);
-            TBitmap& gradient = work.Bitmap();
-            PaintGradientOrColor(gradient, {0, 0, gradient.Width(), gradient.Height()}, v);
             const int texture_weight =
                 content.Rules == crSectionFill
                     ? Weight(v.ImagePercent)
                     : std::min(std::clamp(v.ImagePercent, 0, 100) * 256 / 100, 255);
-            BlendBitmapRect(bitmap, gradient, texture_weight, {rect.Left, rect.Top},
-                            {0, 0, gradient.Width(), gradient.Height()});
+            MixGradientOverTexture(bitmap, rect, v, texture_weight, keep, v.Color);
         } else {
-            PaintGradientOrColor(bitmap, rect, v);
+            PaintGradientKeeping(bitmap, rect, v, keep, v.Color);
         }
+    } else if (keep < 100) {
+        BlendColorRect(bitmap, {rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1},
+                       std::uint8_t(keep), v.Color);
     }
-    const std::int64_t shares = std::int64_t(v.GradientPercent) + v.ImagePercent;
-    // BlendColorRect includes its right column and bottom row.
-    const TRect inclusive{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
-    if (shares >= 1 && shares <= 99)
-        BlendColorRect(bitmap, inclusive, std::uint8_t(shares), v.Color);
-    else if (shares == 0 || (content.Rules == crWithMask && shares > 100))
+    if (shares == 0 || (content.Rules == crWithMask && shares > 100))
         FillRect(bitmap, rect, content.PlainColor);
-}
-
-// The background behind `rect`: copied from the background bitmap, or its colour.
-void PaintBackground(TBitmap& bitmap, const TRect& rect, const BackgroundInfo& background) {
-    if (background.Ready) {
-        if (background.Bitmap && background.Bitmap != &bitmap)
-            CopyRect(bitmap, {rect.Left, rect.Top}, *background.Bitmap,
-                     {rect.Left + background.OffsetX, rect.Top + background.OffsetY,
-                      rect.Right + background.OffsetX, rect.Bottom + background.OffsetY});
-    } else {
-        FillRect(bitmap, rect, background.FillColor);
-    }
 }
 
 // The content painted apart and mixed over the background in `rect`, the background keeping
@@ -144,20 +214,18 @@ void PaintContentOverBackground(TBitmap& bitmap, const TRect& rect, const TConte
     PaintContent(layer, {0, 0, layer.Width(), layer.Height()}, content,
                  Shifted(background, rect.Left, rect.Top), skin);
     const int weight = Weight(transparency);
-    const TRect behind{rect.Left + background.OffsetX, rect.Top + background.OffsetY,
-                       rect.Right + background.OffsetX, rect.Bottom + background.OffsetY};
+    const TBehind behind = BehindRect(background, rect);
     const TBitmap* image = background.Ready ? background.Bitmap : nullptr;
     if (image && image != &bitmap && image->PixelFormat() == pf24bit && behind.Left >= 0 &&
         behind.Top >= 0 && behind.Right <= image->Width() && behind.Bottom <= image->Height()) {
         const std::size_t count = std::size_t(rect.Width()) * 3;
         for (int y = 0; y < rect.Height(); ++y)
             BlendBytes(bitmap.ScanLine(rect.Top + y) + 3 * std::int64_t(rect.Left),
-                       image->ScanLine(behind.Top + y) + 3 * std::int64_t(behind.Left),
-                       layer.ScanLine(y), count, std::uint16_t(weight),
-                       std::uint16_t(255 - weight));
+                       image->ScanLine(int(behind.Top) + y) + 3 * behind.Left, layer.ScanLine(y),
+                       count, std::uint16_t(weight), std::uint16_t(255 - weight));
         return;
     }
-    PaintBackground(bitmap, rect, background);
+    PaintBehind(bitmap, rect, background);
     BlendBitmapRect(bitmap, layer, weight, {rect.Left, rect.Top},
                     {0, 0, layer.Width(), layer.Height()});
 }
@@ -205,7 +273,7 @@ void PaintSectionFill(const TsSkinModel& skin, int section_index, const Backgrou
             if (mask == -1)
                 mask = skin.FindMask(section_index, section.SectionName, key);
             else if (HasMaskRows(skin, mask))
-                mask = -1;  // a masked pattern given by the caller is laid on top instead
+                mask = -1; // a masked pattern given by the caller is laid on top instead
             if (skin.MaskIndexValid(mask)) {
                 content.Texture.Mask = mask;
             } else {
@@ -219,21 +287,21 @@ void PaintSectionFill(const TsSkinModel& skin, int section_index, const Backgrou
     // A control whose background is known only by its colour shows that colour where its own
     // transparent section has neither texture nor gradient; with nothing known behind it,
     // it shows its own colour rather than the transparent colour.
-    content.PlainColor = !background.Ready && v.Transparency != 0 &&
-                                 background.FillColor != TransparentColor
-                             ? background.FillColor
-                             : v.Color;
+    content.PlainColor =
+        !background.Ready && v.Transparency != 0 && background.FillColor != TransparentColor
+            ? background.FillColor
+            : v.Color;
 
     const BackgroundInfo behind = Shifted(background, offset.X, offset.Y);
     if ((!background.Ready && background.FillColor == TransparentColor) || v.Transparency == 0)
         PaintContent(bitmap, r, content, behind, skin);
     else if (v.Transparency == 100)
-        PaintBackground(bitmap, r, behind);
+        PaintBehind(bitmap, r, behind);
     else
         PaintContentOverBackground(bitmap, r, content, behind, v.Transparency, skin);
 
     // A masked pattern of fill mode 10 given by the caller lies over everything in state 0.
-    if (state == 0 && custom_color == TransparentColor) {
+    if (state == 0) {
         const int masked = texture_index != -1 ? texture_index : hot_texture_index;
         if (HasMaskRows(skin, masked) &&
             skin.MaskTable[std::size_t(masked)].StretchMode == tfWholeTiles)
@@ -265,18 +333,25 @@ void PaintSectionWithMask(const TsSkinModel& skin, int section_index, int border
     const TsGeneralData& section = skin.SectionTable[std::size_t(section_index)];
     TContent content;
     content.Rules = crWithMask;
-    content.Values = SectionFillValues(section, state);
-    const int texture = state == 0 ? texture_index : hot_texture_index;
+    // State 0 shows the normal values, every other state the hot ones.
+    const bool hot = state != 0;
+    content.Values = SectionFillValues(section, hot ? 1 : 0);
+    const int texture = hot ? hot_texture_index : texture_index;
     if (skin.MaskIndexValid(texture))
         content.Texture.Mask = texture;
     const TSectionFillValues& v = content.Values;
-    content.PlainColor = !background.Ready && v.Transparency == 100 ? background.FillColor : v.Color;
+    // With nothing known behind it, the section shows its own colour rather than the
+    // transparent colour.
+    content.PlainColor =
+        !background.Ready && v.Transparency == 100 && background.FillColor != TransparentColor
+            ? background.FillColor
+            : v.Color;
 
     const BackgroundInfo behind = Shifted(background, offset.X, offset.Y);
     if (v.Transparency < 0) {
         // nothing: a negative transparency paints no fill
     } else if (background.Ready && v.Transparency == 100) {
-        PaintBackground(bitmap, rect, behind);
+        PaintBehind(bitmap, rect, behind);
     } else if (!background.Ready || v.Transparency == 0) {
         PaintContent(bitmap, rect, content, behind, skin);
     } else {

@@ -23,7 +23,7 @@ struct TSectionFillValues {
     int Transparency = 0;
     int GradientPercent = 0;
     int ImagePercent = 0;
-    const TsGradArray* GradientSteps = nullptr;  // null or empty: the colour instead
+    const TsGradArray* GradientSteps = nullptr; // null or empty: the colour instead
 };
 TSectionFillValues SectionFillValues(const TsGeneralData& section, int state);
 

@@ -1,5 +1,6 @@
 #include "render/texture_fill.h"
 
+#include "render/background_paint.h"
 #include "render/mask_layout.h"
 #include "render/pixel_copy.h"
 #include "render/stretch.h"
@@ -11,38 +12,13 @@ namespace kalvo {
 
 namespace {
 
-// Copies the background behind `strip` of the bitmap into it: the background bitmap's pixels
-// at the same place shifted by the offsets where there are any, else FillColor (nothing when
-// that is the transparent colour, which means no colour is known).
-void PaintBehind(TBitmap& bitmap, const TArea& strip, const BackgroundInfo& background) {
-    TArea s{std::max<std::int64_t>(strip.Left, 0), std::max<std::int64_t>(strip.Top, 0),
-            std::min<std::int64_t>(strip.Right, bitmap.Width()),
-            std::min<std::int64_t>(strip.Bottom, bitmap.Height())};
-    if (s.Right <= s.Left || s.Bottom <= s.Top)
-        return;
-    if (!background.Ready) {
-        if (background.FillColor != TransparentColor)
-            FillRect(bitmap, ToRect(s), background.FillColor);
-        return;
-    }
-    if (!background.Bitmap)
-        return;
-    const TBitmap& behind = *background.Bitmap;
-    // Cut the strip to where its shifted copy lies inside the background bitmap.
-    std::int64_t sx = s.Left + background.OffsetX;
-    std::int64_t sy = s.Top + background.OffsetY;
-    const std::int64_t skip_x = std::max<std::int64_t>(0, -sx);
-    const std::int64_t skip_y = std::max<std::int64_t>(0, -sy);
-    s.Left += skip_x;
-    s.Top += skip_y;
-    sx += skip_x;
-    sy += skip_y;
-    const std::int64_t width = std::min(s.Right - s.Left, behind.Width() - sx);
-    const std::int64_t height = std::min(s.Bottom - s.Top, behind.Height() - sy);
-    if (width <= 0 || height <= 0)
-        return;
-    CopyRect(bitmap, {std::int32_t(s.Left), std::int32_t(s.Top)}, behind,
-             ToRect({sx, sy, sx + width, sy + height}));
+// A strip left uncovered by whole tiles, cut to the bitmap, shows the background.
+void PaintStripBehind(TBitmap& bitmap, const TArea& strip, const BackgroundInfo& background) {
+    const TArea s{std::max<std::int64_t>(strip.Left, 0), std::max<std::int64_t>(strip.Top, 0),
+                  std::min<std::int64_t>(strip.Right, bitmap.Width()),
+                  std::min<std::int64_t>(strip.Bottom, bitmap.Height())};
+    if (s.Right > s.Left && s.Bottom > s.Top)
+        PaintBehind(bitmap, ToRect(s), background);
 }
 
 // Number of whole tiles of `tile` pixels in `length` pixels.
@@ -162,8 +138,8 @@ void FillMaskedTexture(TBitmap& bitmap, const TRect& rect, const BackgroundInfo&
     const std::int64_t bottom = r.Top + WholeTiles(r.Bottom - r.Top, mask_offset) * mask_offset;
     TileMaskPiece(bitmap, {r.Left, r.Top, right, bottom}, r, *source, tile, mask_offset, pmMask,
                   transparent);
-    PaintBehind(bitmap, {right, r.Top, r.Right, r.Bottom}, background);
-    PaintBehind(bitmap, {r.Left, bottom, right, r.Bottom}, background);
+    PaintStripBehind(bitmap, {right, r.Top, r.Right, r.Bottom}, background);
+    PaintStripBehind(bitmap, {r.Left, bottom, right, r.Bottom}, background);
 }
 
 } // namespace kalvo

@@ -8,7 +8,7 @@ namespace kalvo {
 
 namespace {
 
-// Bitmaps given back, newest last; a few are kept, the largest ones dropped first.
+// Bitmaps given back, newest last; a few are kept, the oldest dropped first.
 constexpr std::size_t PoolSize = 4;
 
 std::vector<TBitmap>& Pool() {
@@ -26,7 +26,7 @@ TWorkBitmap::TWorkBitmap(int width, int height, TContent content) {
             pool.erase(std::next(it).base());
             if (content == wbBlack)
                 for (int y = 0; y < height; ++y)
-                std::memset(bitmap_.ScanLine(y), 0, RowBytes(width, pf24bit));
+                    std::memset(bitmap_.ScanLine(y), 0, RowBytes(width, pf24bit));
             return;
         }
     bitmap_ = TBitmap(width, height, pf24bit);

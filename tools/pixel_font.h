@@ -10,7 +10,7 @@
 
 namespace kalvo {
 
-constexpr int PixelFontAdvance = 6;  // glyph width 5 and one column of space
+constexpr int PixelFontAdvance = 6; // glyph width 5 and one column of space
 constexpr int PixelFontHeight = 7;
 
 // Draws `text` with the top-left corner of its first glyph at (x, y), each glyph pixel a

@@ -56,8 +56,8 @@ int ToInteger(std::string_view text, const char* what, int base = 10) {
         text.remove_prefix(2);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(std::string(what) + " is not a number: \"" +
-                                    std::string(text) + "\"");
+        throw std::invalid_argument(std::string(what) + " is not a number: \"" + std::string(text) +
+                                    "\"");
     return value;
 }
 
@@ -129,7 +129,9 @@ void LoadSkinAt(TsSkinModel& model, const std::string& path, const TOptions& opt
     const TStdSkinFiles files;
     // What the loader tells: printed when the skin loads, the reason when it does not.
     std::vector<std::string> told;
-    const TSkinWarning warn = [&](const std::string& text) { told.push_back(text); };
+    const TSkinWarning warn = [&](const std::string& text) {
+        told.push_back(text);
+    };
     const auto adjust =
         SkinAdjustment(options.Integer("--hue", 0), options.Integer("--saturation", 0));
     bool loaded = false;
@@ -155,8 +157,8 @@ void LoadSkinAt(TsSkinModel& model, const std::string& path, const TOptions& opt
 
 int Gradient(const std::vector<std::string_view>& args) {
     if (args.size() < 4)
-        throw std::invalid_argument(
-            "usage: skin-paint gradient DATA WIDTH HEIGHT OUT.bmp [--fill 0xBBGGRR] [--rect L,T,R,B]");
+        throw std::invalid_argument("usage: skin-paint gradient DATA WIDTH HEIGHT OUT.bmp [--fill "
+                                    "0xBBGGRR] [--rect L,T,R,B]");
     const TsGradArray steps = ParseGradientData(args[0]);
     TBitmap bitmap(Side(args[1], "WIDTH"), Side(args[2], "HEIGHT"), pf24bit);
     const TOptions options(args, 4, {"--fill", "--rect"});
@@ -175,9 +177,9 @@ int Section(const std::vector<std::string_view>& args) {
             "usage: skin-paint section SKIN SECTION WIDTH HEIGHT OUT.bmp [--state N] "
             "[--background FILE.bmp --offset X,Y | --background-color 0xBBGGRR] [--hue N] "
             "[--saturation N]");
-    const TOptions options(args, 5,
-                           {"--state", "--background", "--offset", "--background-color", "--hue",
-                            "--saturation"});
+    const TOptions options(
+        args, 5,
+        {"--state", "--background", "--offset", "--background-color", "--hue", "--saturation"});
     TBitmap bitmap(Side(args[2], "WIDTH"), Side(args[3], "HEIGHT"), pf24bit);
     const int state = options.Integer("--state", 0);
     if (state < 0)
@@ -189,8 +191,8 @@ int Section(const std::vector<std::string_view>& args) {
         throw std::invalid_argument("--background and --background-color exclude each other");
     if (offset && !file)
         throw std::invalid_argument("--offset needs --background");
-    BackgroundInfo background = ColorBackground(color ? ToColor(*color, "--background-color")
-                                                      : TransparentColor);
+    BackgroundInfo background =
+        ColorBackground(color ? ToColor(*color, "--background-color") : TransparentColor);
     TBitmap behind;
     if (file) {
         try {

@@ -134,13 +134,16 @@ TEST(BlendBitmapRectTest, RectanglesAreShiftedAndCutToBothBitmaps) {
 
 TEST(BlendBitmapRectTest, BitmapsItCannotUseAreLeftAlone) {
     const TBitmap source = Filled(4, 4, 0xFFFFFF);
-    // Under 2 x 2, either side.
+    // A single column or row is mixed like any other area: weight 0 over black with white
+    // gives (255 * 255 + 127) shr 8 = 254.
     TBitmap thin = Filled(1, 4, 0);
     BlendBitmapRect(thin, source, 0, {0, 0}, {0, 0, 4, 4});
-    EXPECT_EQ(thin.Pixel(0, 0), 0u);
+    EXPECT_EQ(thin.Pixel(0, 3), Grey(254));
     TBitmap dest = Filled(4, 4, 0);
     BlendBitmapRect(dest, Filled(4, 1, 0xFFFFFF), 0, {0, 0}, {0, 0, 4, 1});
-    EXPECT_EQ(dest.Pixel(0, 0), 0u);
+    EXPECT_EQ(dest.Pixel(3, 0), Grey(254));
+    EXPECT_EQ(dest.Pixel(3, 1), 0u);
+    dest = Filled(4, 4, 0);
     // Not 24 bits.
     BlendBitmapRect(dest, Filled(4, 4, 0xFFFFFF, pf32bit), 0, {0, 0}, {0, 0, 4, 4});
     EXPECT_EQ(dest.Pixel(0, 0), 0u);

@@ -13,13 +13,13 @@
 namespace kalvo {
 namespace {
 
+using test::ExpectPixels;
 using test::Filled;
 using test::Grey;
-using test::TTestSkin;
-using test::Parent;
 using test::Inside;
-using test::ExpectPixels;
 using test::MixedByMask;
+using test::Parent;
+using test::TTestSkin;
 
 constexpr TColor Sentinel = 0x5A5A5A;
 constexpr TColor Magenta = TransparentColor;
@@ -232,7 +232,8 @@ TEST_F(BorderTest, TransparentCornerPixelsShowWhatLiesBehind) {
         {"colour", [] { return ColorBackground(0x00AA00); }, true, 0x00AA00},
         {"colour, background not wanted", [] { return ColorBackground(0x00AA00); }, false,
          0x00AA00},
-        {"no colour", [] { return ColorBackground(Magenta); }, true, Magenta},
+        // Nothing known behind the control: the pixel below stays rather than turning magenta.
+        {"no colour", [] { return ColorBackground(Magenta); }, true, Sentinel},
     };
     for (const Case& c : cases) {
         bitmap = Filled(14, 14, Sentinel);

@@ -67,7 +67,9 @@ TEST(HueSaturationTest, HueTurnsAroundTheSixSectors) {
         {RGBColor(255, 0, 0), -120, RGBColor(0, 0, 255)}, // negative turns go the other way
         {RGBColor(255, 0, 0), 360, RGBColor(255, 0, 0)},
         {RGBColor(255, 0, 0), -1080, RGBColor(255, 0, 0)},
-        {RGBColor(255, 0, 0), INT_MAX, RotateHue(INT_MAX % 360, RGBColor(255, 0, 0))},
+        // INT_MAX is 127 more than a whole number of turns: sector 2, f = 7 / 60, so
+        // (p, V, t) = (0, 255, nearest(255 * 7 / 60)) = (0, 255, 30).
+        {RGBColor(255, 0, 0), INT_MAX, RGBColor(0, 255, 30)},
         {RGBColor(255, 255, 0), 60, RGBColor(0, 255, 0)}, // yellow (60) to green
         // V 200, S 0.5, H 0 + 30: sector 0, f 0.5: (V, V(1 - 0.25), V(1 - 0.5)).
         {RGBColor(200, 100, 100), 30, RGBColor(200, 150, 100)},

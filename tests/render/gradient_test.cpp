@@ -155,14 +155,14 @@ TEST(BlendColorRectTest, KeepsItsShareOfEachPixelAndTouchesRightAndBottom) {
         std::uint8_t pixel, colour, keep, expected;
     };
     const Case cases[] = {
-        {200, 0, 25, 50},    // 0.25 * 200
-        {101, 0, 30, 30},    // 30.3
-        {1, 0, 50, 0},       // 0.5 goes to the even 0
-        {3, 0, 50, 2},       // 1.5 goes to the even 2
-        {174, 24, 1, 26},    // 1.74 + 23.76 is 25.5 exactly: the even 26
-        {91, 41, 1, 42},     // 0.91 + 40.59 is 41.5 exactly: the even 42
-        {10, 250, 0, 250},   // the colour alone
-        {10, 250, 100, 10},  // the pixel unchanged
+        {200, 0, 25, 50},   // 0.25 * 200
+        {101, 0, 30, 30},   // 30.3
+        {1, 0, 50, 0},      // 0.5 goes to the even 0
+        {3, 0, 50, 2},      // 1.5 goes to the even 2
+        {174, 24, 1, 26},   // 1.74 + 23.76 is 25.5 exactly: the even 26
+        {91, 41, 1, 42},    // 0.91 + 40.59 is 41.5 exactly: the even 42
+        {10, 250, 0, 250},  // the colour alone
+        {10, 250, 100, 10}, // the pixel unchanged
     };
     for (const Case& c : cases) {
         TBitmap bitmap = Filled(4, 4, Grey(c.pixel));

@@ -12,13 +12,13 @@
 namespace kalvo {
 namespace {
 
-using test::Filled;
-using test::TTestSkin;
-using test::Parent;
-using test::Inside;
 using test::ExpectPixels;
-using test::PerChannel;
+using test::Filled;
+using test::Inside;
 using test::MixedByMask;
+using test::Parent;
+using test::PerChannel;
+using test::TTestSkin;
 
 constexpr TColor Magenta = TransparentColor;
 

@@ -7,11 +7,10 @@
 #include "imaging/geometry.h"
 #include "skin/skin_model.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace kalvo::test {

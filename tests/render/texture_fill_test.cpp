@@ -9,12 +9,12 @@
 namespace kalvo {
 namespace {
 
-using test::Filled;
-using test::TTestSkin;
-using test::Parent;
-using test::Inside;
 using test::ExpectPixels;
+using test::Filled;
+using test::Inside;
 using test::MixedByMask;
+using test::Parent;
+using test::TTestSkin;
 
 constexpr TColor Sentinel = 0x5A5A5A;
 constexpr TColor Magenta = TransparentColor;
