@@ -52,9 +52,10 @@ template <std::size_t Block>
                                                     const std::uint16_t* __restrict term,
                                                     std::uint16_t keep) {
     for (std::size_t k = 0; k < Block; ++k) {
-        // t = keep * p + term + 50 (at most 25550); q = t div 100 through a multiply that is
-        // exact below 43,700; q rounds half up, and a tie (t = 100 q) on an odd q goes down.
-        const auto t = std::uint16_t(keep * row[k] + term[k] + 50);
+        // t = keep * p + term, the term holding the 50 that rounds half up (at most 25550);
+        // q = t div 100 through a multiply that is exact below 43,700; a tie (t = 100 q) on an
+        // odd q goes down to the even one.
+        const auto t = std::uint16_t(keep * row[k] + term[k]);
         const auto high = std::uint16_t(std::uint32_t(t) * 41944u >> 16);
         const auto q = std::uint16_t(high >> 6);
         row[k] = std::uint8_t(q - ((t == std::uint16_t(q * 100)) & q & 1));
@@ -139,7 +140,7 @@ std::vector<std::uint16_t> KeepPercentTerms(int keep, TColor color, std::size_t 
     const std::uint8_t channels[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
     std::vector<std::uint16_t> term(pixels * 3);
     for (std::size_t i = 0; i < term.size(); ++i)
-        term[i] = std::uint16_t((100 - keep) * channels[i % 3]);
+        term[i] = std::uint16_t((100 - keep) * channels[i % 3] + 50);
     return term;
 }
 

@@ -17,9 +17,9 @@ namespace kalvo {
 void BlendBytes(std::uint8_t* out, const std::uint8_t* dest, const std::uint8_t* source,
                 std::size_t count, std::uint16_t a, std::uint16_t b);
 
-// p' = (keep * p + term) / 100 rounded to the nearest integer, ties to even, for `count`
-// bytes, where `term` holds (100 - keep) * c for the colour channel c of each byte's place.
-// keep is at most 100 and every term at most 25500, so that each sum fits in 16 bits.
+// p' = (keep * p + (100 - keep) * c) / 100 rounded to the nearest integer, ties to even, for
+// `count` bytes, c being the colour channel of each byte's place; `term` holds
+// (100 - keep) * c + 50 for each byte (KeepPercentTerms makes them). keep is at most 100.
 void KeepPercentBytes(std::uint8_t* row, const std::uint16_t* term, std::size_t count,
                       std::uint16_t keep);
 
