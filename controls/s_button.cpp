@@ -6,7 +6,9 @@ namespace kalvo {
 
 const TClassInfo& TsButton::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsButton>("TsButton", &TButton::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(
+            TClassBuilder<TsButton>("TsButton", &TButton::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

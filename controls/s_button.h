@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/button.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsButton : public TButton {
+class TsButton : public TButton, public TsSkinnedControl {
 public:
     using TButton::TButton;
     static const TClassInfo& StaticClassInfo();

@@ -6,7 +6,9 @@ namespace kalvo {
 
 const TClassInfo& TsCheckBox::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsCheckBox>("TsCheckBox", &TCheckBox::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(
+            TClassBuilder<TsCheckBox>("TsCheckBox", &TCheckBox::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

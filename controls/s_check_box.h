@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/check_box.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsCheckBox : public TCheckBox {
+class TsCheckBox : public TCheckBox, public TsSkinnedControl {
 public:
     using TCheckBox::TCheckBox;
     static const TClassInfo& StaticClassInfo();

@@ -6,7 +6,9 @@ namespace kalvo {
 
 const TClassInfo& TsComboBox::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsComboBox>("TsComboBox", &TComboBox::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(
+            TClassBuilder<TsComboBox>("TsComboBox", &TComboBox::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

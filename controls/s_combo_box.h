@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/combo_box.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsComboBox : public TComboBox {
+class TsComboBox : public TComboBox, public TsSkinnedControl {
 public:
     using TComboBox::TComboBox;
     static const TClassInfo& StaticClassInfo();

@@ -6,7 +6,8 @@ namespace kalvo {
 
 const TClassInfo& TsEdit::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsEdit>("TsEdit", &TEdit::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(TClassBuilder<TsEdit>("TsEdit", &TEdit::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/edit.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsEdit : public TEdit {
+class TsEdit : public TEdit, public TsSkinnedControl {
 public:
     using TEdit::TEdit;
     static const TClassInfo& StaticClassInfo();

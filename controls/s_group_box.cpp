@@ -6,7 +6,9 @@ namespace kalvo {
 
 const TClassInfo& TsGroupBox::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsGroupBox>("TsGroupBox", &TGroupBox::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(
+            TClassBuilder<TsGroupBox>("TsGroupBox", &TGroupBox::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

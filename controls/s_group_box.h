@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/group_box.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsGroupBox : public TGroupBox {
+class TsGroupBox : public TGroupBox, public TsSkinnedControl {
 public:
     using TGroupBox::TGroupBox;
     static const TClassInfo& StaticClassInfo();

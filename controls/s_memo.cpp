@@ -6,7 +6,8 @@ namespace kalvo {
 
 const TClassInfo& TsMemo::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsMemo>("TsMemo", &TMemo::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(TClassBuilder<TsMemo>("TsMemo", &TMemo::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/memo.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsMemo : public TMemo {
+class TsMemo : public TMemo, public TsSkinnedControl {
 public:
     using TMemo::TMemo;
     static const TClassInfo& StaticClassInfo();

@@ -6,7 +6,8 @@ namespace kalvo {
 
 const TClassInfo& TsPanel::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsPanel>("TsPanel", &TPanel::StaticClassInfo()).Creatable().Build();
+        PublishSkinData(TClassBuilder<TsPanel>("TsPanel", &TPanel::StaticClassInfo()).Creatable())
+            .Build();
     return info;
 }
 

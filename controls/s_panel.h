@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/panel.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsPanel : public TPanel {
+class TsPanel : public TPanel, public TsSkinnedControl {
 public:
     using TPanel::TPanel;
     static const TClassInfo& StaticClassInfo();

@@ -6,8 +6,9 @@ namespace kalvo {
 
 const TClassInfo& TsProgressBar::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsProgressBar>("TsProgressBar", &TProgressBar::StaticClassInfo())
-            .Creatable()
+        PublishSkinData(
+            TClassBuilder<TsProgressBar>("TsProgressBar", &TProgressBar::StaticClassInfo())
+                .Creatable())
             .Build();
     return info;
 }

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/progress_bar.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsProgressBar : public TProgressBar {
+class TsProgressBar : public TProgressBar, public TsSkinnedControl {
 public:
     using TProgressBar::TProgressBar;
     static const TClassInfo& StaticClassInfo();

@@ -6,8 +6,9 @@ namespace kalvo {
 
 const TClassInfo& TsRadioButton::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsRadioButton>("TsRadioButton", &TRadioButton::StaticClassInfo())
-            .Creatable()
+        PublishSkinData(
+            TClassBuilder<TsRadioButton>("TsRadioButton", &TRadioButton::StaticClassInfo())
+                .Creatable())
             .Build();
     return info;
 }

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/framework/controls/radio_button.h"
+#include "controls/skinned_control.h"
 
 namespace kalvo {
 
-class TsRadioButton : public TRadioButton {
+class TsRadioButton : public TRadioButton, public TsSkinnedControl {
 public:
     using TRadioButton::TRadioButton;
     static const TClassInfo& StaticClassInfo();

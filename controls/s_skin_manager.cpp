@@ -1,7 +1,9 @@
 #include "controls/s_skin_manager.h"
 
 #include "app/framework/class_info.h"
+#include "skin/stored_skins_form.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace kalvo {
@@ -32,7 +34,19 @@ const std::pair<const char*, std::wstring ThirdPartyList::*> ThirdPartyEntries[]
 TClassInfo BuildClassInfo() {
     using M = TsSkinManager;
     TClassBuilder<M> builder("TsSkinManager", &TComponent::StaticClassInfo());
+    // The internal skins, a collection (not readable back as text: packages are large).
     builder.Creatable()
+        .Property({"InternalSkins",
+                   pkItems,
+                   nullptr,
+                   [](TComponent& c, const TFormValue& v, TReadContext& context) {
+                       try {
+                           ReadStoredSkins(v, static_cast<M&>(c).InternalSkins);
+                       } catch (const std::invalid_argument& error) {
+                           context.Fail(v.Line, error.what());
+                       }
+                   },
+                   {}})
         .Boolean("Active", &M::Active, &M::SetActive)
         .Boolean("AllowGlowing", &M::AllowGlowing, &M::SetAllowGlowing)
         .Integer("HueOffset", &M::HueOffset, &M::SetHueOffset)

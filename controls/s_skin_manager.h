@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/framework/component.h"
+#include "skin/stored_skins.h"
 
 #include <string>
 
@@ -69,6 +70,9 @@ public:
 
     TacMenuSupport MenuSupport;
     ThirdPartyList ThirdParty;
+    // Skins carried in the form definition (a package each, or an unpacked skin), found by
+    // name before the skin directory is looked at.
+    TsStoredSkins InternalSkins;
 
 private:
     bool active_ = true;

@@ -14,8 +14,8 @@ const TEnumInfo AlignmentNames{
 const TClassInfo& TsSkinProvider::StaticClassInfo() {
     using P = TsSkinProvider;
     static const TClassInfo info =
-        TClassBuilder<P>("TsSkinProvider", &TComponent::StaticClassInfo())
-            .Creatable()
+        PublishSkinData(
+            TClassBuilder<P>("TsSkinProvider", &TComponent::StaticClassInfo()).Creatable())
             .Enum("CaptionAlignment", AlignmentNames, &P::CaptionAlignment, &P::SetCaptionAlignment)
             .Boolean("DrawNonClientArea", &P::DrawNonClientArea, &P::SetDrawNonClientArea)
             .Boolean("ShowAppIcon", &P::ShowAppIcon, &P::SetShowAppIcon)

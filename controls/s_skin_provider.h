@@ -5,12 +5,13 @@
 
 #include "app/framework/component.h"
 #include "app/framework/controls/label.h"
+#include "controls/skinned_control.h"
 
 #include <string>
 
 namespace kalvo {
 
-class TsSkinProvider : public TComponent {
+class TsSkinProvider : public TComponent, public TsSkinnedControl {
 public:
     using TComponent::TComponent;
     static const TClassInfo& StaticClassInfo();

@@ -715,23 +715,47 @@ void LoadSkin(TsSkinModel& model, const TSkinLoadSource& source) {
     model = std::move(loaded);
 }
 
+namespace {
+
+// The skin of a package already read, its pictures found in the package.
+void LoadReadPackage(TsSkinModel& model, const TacSkinConvertor& package,
+                     const std::string& skin_folder, const TSkinWarning& warn,
+                     std::function<void(TsSkinModel&)> adjust) {
+    std::optional<TsOptionsFile> options;
+    if (package.OptionsData)
+        options.emplace(
+            std::string_view(reinterpret_cast<const char*>(package.OptionsData->Bytes().data()),
+                             package.OptionsData->Bytes().size()));
+    TSkinLoadSource source;
+    source.Options = options ? &*options : nullptr;
+    source.Package = &package;
+    source.SkinFolder = skin_folder;
+    source.Inform = warn;
+    source.Adjust = std::move(adjust);
+    LoadSkin(model, source);
+}
+
+} // namespace
+
 bool LoadSkinPackageFile(TsSkinModel& model, const ISkinFiles& files, const std::string& file,
                          const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust) {
     std::unique_ptr<TacSkinConvertor> package;
     if (!LoadPackageFile(files, file, package, true, warn) || !package)
         return false;
-    std::optional<TsOptionsFile> options;
-    if (package->OptionsData)
-        options.emplace(std::string_view(
-            reinterpret_cast<const char*>(package->OptionsData->Bytes().data()),
-            package->OptionsData->Bytes().size()));
-    TSkinLoadSource source;
-    source.Options = options ? &*options : nullptr;
-    source.Package = package.get();
-    source.SkinFolder = FolderOf(file);
-    source.Inform = warn;
-    source.Adjust = std::move(adjust);
-    LoadSkin(model, source);
+    LoadReadPackage(model, *package, FolderOf(file), warn, std::move(adjust));
+    return true;
+}
+
+bool LoadSkinPackageData(TsSkinModel& model, const TMemoryStream& data,
+                         const std::string& skin_folder, const TSkinWarning& warn,
+                         std::function<void(TsSkinModel&)> adjust) {
+    TMemoryStream source(data.Bytes());
+    TacSkinConvertor package;
+    package.SourceStream = &source;
+    if (!ReadPackage(package, warn))
+        return false;
+    package.SourceStream = nullptr;
+    LoadReadPackage(model, package, skin_folder, warn, std::move(adjust));
     return true;
 }
 

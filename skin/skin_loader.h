@@ -51,6 +51,12 @@ void LoadSkin(TsSkinModel& model, const TSkinLoadSource& source);
 // given, is the source's Adjust (the hue and saturation adjustment, skin/skin_adjustment.h).
 bool LoadSkinPackageFile(TsSkinModel& model, const ISkinFiles& files, const std::string& file,
                          const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust = {});
+// The skin in a package held in memory (an internal skin's Data), as the manager loads one:
+// SkinFolder is `skin_folder`. Returns false, leaving `model`, when the data is not a package
+// (`warn` told the user); throws as LoadSkinPackageFile.
+bool LoadSkinPackageData(TsSkinModel& model, const TMemoryStream& data,
+                         const std::string& skin_folder, const TSkinWarning& warn,
+                         std::function<void(TsSkinModel&)> adjust = {});
 // The skin in a folder holding Options.dat and the pictures; SkinFolder is `folder` with
 // "\" appended. Returns false, leaving `model`, when the folder has no Options.dat.
 bool LoadSkinFolder(TsSkinModel& model, const ISkinFiles& files, const std::string& folder,

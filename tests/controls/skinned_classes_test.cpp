@@ -27,6 +27,7 @@
 #include "controls/skinned_classes.h"
 #include "tests/framework/support/framework_fixture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -110,13 +111,20 @@ std::vector<TDefinedObject> DefinedObjects() {
           {"MenuLineSkin", R"("MENULINE2")"},
           {"ScreenSnap", "true"},
           {"SnapBuffer", "4"},
-          {"MakeSkinMenu", "true"}}},
+          {"MakeSkinMenu", "true"},
+          {"SkinData.SkinSection", R"("DIALOG")"}}},
         {"TsPanel",
          "sPanel1",
-         {{"Left", "7"}, {"Caption", R"("panel")"}, {"BevelOuter", "bvLowered"}}},
+         {{"Left", "7"},
+          {"Caption", R"("panel")"},
+          {"BevelOuter", "bvLowered"},
+          {"SkinData.SkinSection", R"("PANEL_LOW")"}}},
         {"TsButton",
          "sButton1",
-         {{"Caption", R"("Next >")"}, {"Default", "true"}, {"ModalResult", "1"}}},
+         {{"Caption", R"("Next >")"},
+          {"Default", "true"},
+          {"ModalResult", "1"},
+          {"SkinData.SkinSection", R"("SPEEDBUTTON")"}}},
         {"TsLabel",
          "sLabel1",
          {{"Caption", R"("Install to:")"}, {"AutoSize", "false"}, {"Alignment", "taRightJustify"}}},
@@ -131,8 +139,12 @@ std::vector<TDefinedObject> DefinedObjects() {
         {"TsEdit", "sEdit1", {{"Text", R"("Kalvo.Net")"}, {"MaxLength", "40"}}},
         {"TsRadioButton", "sRadioButton1", {{"Caption", R"("Repair")"}, {"Checked", "true"}}},
         {"TsCheckBox", "sCheckBox1", {{"Caption", R"("Desktop icon")"}, {"Checked", "true"}}},
-        {"TsGroupBox", "sGroupBox1", {{"Caption", R"("Mode")"}, {"Top", "33"}}},
-        {"TsProgressBar", "sProgressBar1", {{"Max", "50"}, {"Position", "20"}}},
+        {"TsGroupBox",
+         "sGroupBox1",
+         {{"Caption", R"("Mode")"}, {"Top", "33"}, {"SkinData.SkinSection", R"("CHECKBOX")"}}},
+        {"TsProgressBar",
+         "sProgressBar1",
+         {{"Max", "50"}, {"Position", "20"}, {"SkinData.SkinSection", R"("GAUGE")"}}},
         {"TsDirectoryEdit",
          "sDirectoryEdit1",
          {{"Root", R"("rfMyComputer")"},
@@ -280,6 +292,9 @@ TEST_F(SkinnedClassesTest, Defaults) {
         {"TsDirectoryEdit", "ReadOnly", "false"},
         {"TsDirectoryEdit", "MaxLength", "255"},
         {"TsEdit", "MaxLength", "0"},
+        {"TsPanel", "SkinData.SkinSection", R"("")"},
+        {"TsDirectoryEdit", "SkinData.SkinSection", R"("")"},
+        {"TsSkinProvider", "SkinData.SkinSection", R"("")"},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<TComponent> made(FindComponentClass(c.class_name)->Create(nullptr));
@@ -294,6 +309,50 @@ TEST_F(SkinnedClassesTest, Defaults) {
     EXPECT_EQ(blanks, 16);
 }
 
+// Section names are kept upper-cased, as the skin's lookups compare them; an empty name is
+// "UNKNOWN". Every skinned control class of the setup window names one.
+TEST_F(SkinnedClassesTest, SkinSectionsAreUpperCased) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"panel", "PANEL"}, {"Scroll_Btn1", "SCROLL_BTN1"}, {"", "UNKNOWN"}};
+    for (const char* class_name :
+         {"TsPanel", "TsGroupBox", "TsButton", "TsCheckBox", "TsRadioButton", "TsEdit", "TsMemo",
+          "TsComboBox", "TsDirectoryEdit", "TsProgressBar", "TsSkinProvider"})
+        for (const auto& [written, stored] : cases) {
+            TForm form(nullptr);
+            ReadFormText(form,
+                         std::string("object Form1 : TForm {\n    object Thing1 : ") + class_name +
+                             " {\n        SkinData.SkinSection = \"" + written + "\"\n    }\n}\n",
+                         "sections.form", {});
+            EXPECT_EQ(Published(*form.FindComponent("Thing1"), "SkinData.SkinSection"),
+                      std::string("\"") + stored + "\"")
+                << class_name << " " << written;
+        }
+}
+
+// Internal skins come from a collection: names and package bytes as written.
+TEST_F(SkinnedClassesTest, InternalSkinsReadTheirPackages) {
+    const std::string text =
+        "object Form1 : TForm {\n"
+        "    object sSkinManager1 : TsSkinManager {\n"
+        "        InternalSkins = items {\n"
+        "            item { Name = \"Topaz (internal)\" Data = hex { 41537A66 00 } }\n"
+        "            item { Name = \"Plain\" Version = \"6.14\" }\n"
+        "        }\n"
+        "        SkinName = \"Topaz (internal)\"\n"
+        "    }\n"
+        "}\n";
+    TForm form(nullptr);
+    ReadFormText(form, text, "skins.form", {});
+    const auto& manager = dynamic_cast<TsSkinManager&>(*form.FindComponent("sSkinManager1"));
+    ASSERT_EQ(manager.InternalSkins.Count(), 2);
+    EXPECT_EQ(manager.InternalSkins.Names(),
+              (std::vector<std::string>{"Topaz (internal)", "Plain"}));
+    EXPECT_EQ(manager.InternalSkins.Item(0).Data.Bytes(),
+              (std::vector<std::uint8_t>{0x41, 0x53, 0x7A, 0x66, 0x00}));
+    EXPECT_FALSE(manager.InternalSkins.Item(1).IsPacked());
+    EXPECT_EQ(manager.SkinName(), L"Topaz (internal)");
+}
+
 // Mistakes in a definition are reported at their line.
 TEST_F(SkinnedClassesTest, MistakesNameTheirLine) {
     const std::pair<const char*, const char*> mistakes[] = {
@@ -302,6 +361,8 @@ TEST_F(SkinnedClassesTest, MistakesNameTheirLine) {
         {"TsSkinProvider", "TitleSkin = FORMTITLE"},
         {"TsSkinManager", "ThirdParty.ThirdNothing = \"TEdit\""},
         {"TsSkinManager", "MenuSupport = \"ICOLINE\""},
+        {"TsSkinManager", "InternalSkins = items { item { Data = \"text\" } }"},
+        {"TsSkinManager", "InternalSkins = \"Topaz\""},
         {"TsDirectoryEdit", "DirectInput = 0"},
     };
     for (const auto& [class_name, mistake] : mistakes) {
