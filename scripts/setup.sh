@@ -36,7 +36,8 @@ declare -A needed_files=(
     [/usr/include/png.h]=libpng-dev
     [/usr/x86_64-w64-mingw32/include/zlib.h]=libz-mingw-w64-dev
     [/usr/src/googletest/CMakeLists.txt]=googletest
-    # ImageMagick and PIL make the test pictures (tests/fixtures/make_fixtures.sh).
+    # ImageMagick and PIL make the test pictures (tests/fixtures/make_fixtures.sh); PIL also
+    # draws the program's own skin at build time (skins/).
     [/usr/bin/convert]=imagemagick
     [/usr/lib/python3/dist-packages/PIL/__init__.py]=python3-pil
 )
