@@ -43,6 +43,16 @@ function(kalvo_add_gtest target)
     endif()
 endfunction()
 
+# kalvo_test_path(out path): the path a test program is given for a file of the build
+# machine; under Wine a Unix path is reached through the drive that maps the root folder.
+function(kalvo_test_path out path)
+    if(CMAKE_CROSSCOMPILING)
+        set(${out} "Z:${path}" PARENT_SCOPE)
+    else()
+        set(${out} "${path}" PARENT_SCOPE)
+    endif()
+endfunction()
+
 # A check that reads the build's files on the build machine and runs no program of the build:
 # it runs in every build, the 32-bit Windows one included. Arguments as add_test's after the
 # name (COMMAND ...).

@@ -1,7 +1,9 @@
 // libFuzzer entry for loading a skin: the bytes are the options text of a skin folder whose
-// pictures exist (a master bitmap, an edge bitmap, a glow PNG), and their first lines are also
-// the manager's common sections. A load either throws the conversion error or yields a model
-// whose indexes all point into its tables and whose masks can be measured and cut safely.
+// pictures exist (a master bitmap, an edge bitmap, a glow PNG, and pictures that are there
+// but cannot be read or are no pictures), and their first lines are also the manager's
+// common sections. A load either throws the conversion error or yields a model whose
+// indexes all point into its tables, whose masks all belong to the manager and can be
+// measured and cut safely.
 #include "imaging/bmp_codec.h"
 #include "imaging/png_writer.h"
 #include "skin/skin_error.h"
@@ -32,6 +34,9 @@ const testing::TMemorySkinFiles& Files() {
         glow.Fill(RGBColor(255, 255, 255), 100);
         made.Add("C:\\Skin\\GLOW.PNG", EncodePNG(glow));
         made.Add("C:\\Skin\\CLOSEGLOW.PNG", EncodePNG(glow));
+        made.Add("C:\\Skin\\BROKEN.PNG", "\x89PNG\r\n\x1a\n and no more");
+        made.Add("C:\\Skin\\BROKEN.BMP", "BM and no more");
+        made.Unreadable = {"C:\\Skin\\LOCKED.BMP", "C:\\Skin\\LOCKED.PNG", "C:\\Skin\\LOCKED.JPG"};
         return made;
     }();
     return files;
@@ -41,7 +46,7 @@ bool IndexValid(const TsSkinModel& model, int index) {
     return index == -1 || model.MaskIndexValid(index);
 }
 
-void CheckModel(const TsSkinModel& model) {
+void CheckModel(const TsSkinModel& model, const void* owner) {
     const TBitmap& master = model.MasterBitmap;
     for (std::size_t i = 0; i < model.MaskTable.size(); ++i) {
         const TsMaskData& mask = model.MaskTable[i];
@@ -51,6 +56,7 @@ void CheckModel(const TsSkinModel& model) {
         Check(r.Left >= 0 && r.Top >= 0 && r.Left <= r.Right && r.Top <= r.Bottom);
         Check(r.Right <= width && r.Bottom <= height);
         Check(mask.ImageCount >= 1 && mask.MaskType >= 0);
+        Check(mask.OwnerManager == owner);
         Check(StateImageWidth(mask) >= 0 && StateImageHeight(mask) >= 0);
         Check(MaskMarginLeft(mask) >= 0 && MaskMarginRight(mask) >= 0);
         Check(MaskMarginTop(mask) >= 0 && MaskMarginBottom(mask) >= 0);
@@ -89,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + 1;
     }
     TsSkinModel model;
+    source.OwnerManager = &model;
     try {
         LoadSkin(model, source);
     } catch (const EConvertError&) {
@@ -96,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Check(model.Loaded);
-    CheckModel(model);
+    CheckModel(model, &model);
     return 0;
 }

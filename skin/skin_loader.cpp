@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 namespace kalvo {
 
@@ -52,7 +53,12 @@ public:
             name.find(':') == std::string::npos ? source_.SkinFolder + name : name;
         if (!source_.Files->FileExists(path))
             return std::nullopt;
-        return source_.Files->ReadFile(path);
+        // A file that is there but cannot be read costs only what uses it.
+        try {
+            return source_.Files->ReadFile(path);
+        } catch (const std::runtime_error&) {
+            return std::nullopt;
+        }
     }
 
 private:
@@ -246,12 +252,21 @@ void ReadRecord(const TRecordValues& values, TsGeneralData& record) {
     integer("HOTIMAGEPERCENT", record.HotImagePercent, 0);
 }
 
+// The steps of a gradient list; one blank, or a list with a word that is not a number, gives
+// none, so that the section is filled without that gradient and the rest of the skin loads.
+TsGradArray GradientSteps(const std::string& data) {
+    if (data == " ")
+        return {};
+    try {
+        return ParseGradientData(data);
+    } catch (const EConvertError&) {
+        return {};
+    }
+}
+
 void ParseGradients(TsGeneralData& record) {
-    record.GradientSteps =
-        record.GradientData == " " ? TsGradArray{} : ParseGradientData(record.GradientData);
-    record.HotGradientSteps = record.HotGradientData == " "
-                                  ? TsGradArray{}
-                                  : ParseGradientData(record.HotGradientData);
+    record.GradientSteps = GradientSteps(record.GradientData);
+    record.HotGradientSteps = GradientSteps(record.HotGradientData);
 }
 
 class TLoader {
@@ -695,11 +710,6 @@ private:
     bool has_common_ = false;
 };
 
-std::string FolderOf(const std::string& file) {
-    const std::size_t slash = file.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 std::string WithSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
@@ -719,63 +729,84 @@ namespace {
 
 // The skin of a package already read, its pictures found in the package.
 void LoadReadPackage(TsSkinModel& model, const TacSkinConvertor& package,
-                     const std::string& skin_folder, const TSkinWarning& warn,
-                     std::function<void(TsSkinModel&)> adjust) {
-    std::optional<TsOptionsFile> options;
+                     const std::string& skin_folder, const TSkinLoadOptions& options) {
+    std::optional<TsOptionsFile> text;
     if (package.OptionsData)
-        options.emplace(
+        text.emplace(
             std::string_view(reinterpret_cast<const char*>(package.OptionsData->Bytes().data()),
                              package.OptionsData->Bytes().size()));
     TSkinLoadSource source;
-    source.Options = options ? &*options : nullptr;
+    static_cast<TSkinLoadOptions&>(source) = options;
+    source.Options = text ? &*text : nullptr;
     source.Package = &package;
     source.SkinFolder = skin_folder;
-    source.Inform = warn;
-    source.Adjust = std::move(adjust);
     LoadSkin(model, source);
 }
 
 } // namespace
 
 bool LoadSkinPackageFile(TsSkinModel& model, const ISkinFiles& files, const std::string& file,
-                         const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust) {
+                         const std::string& skin_folder, const TSkinLoadOptions& options) {
     std::unique_ptr<TacSkinConvertor> package;
-    if (!LoadPackageFile(files, file, package, true, warn) || !package)
+    if (!LoadPackageFile(files, file, package, true, options.Inform) || !package)
         return false;
-    LoadReadPackage(model, *package, FolderOf(file), warn, std::move(adjust));
+    LoadReadPackage(model, *package, skin_folder, options);
     return true;
 }
 
 bool LoadSkinPackageData(TsSkinModel& model, const TMemoryStream& data,
-                         const std::string& skin_folder, const TSkinWarning& warn,
-                         std::function<void(TsSkinModel&)> adjust) {
+                         const std::string& skin_folder, const TSkinLoadOptions& options) {
     TMemoryStream source(data.Bytes());
     TacSkinConvertor package;
     package.SourceStream = &source;
-    if (!ReadPackage(package, warn))
+    if (!ReadPackage(package, options.Inform))
         return false;
     package.SourceStream = nullptr;
-    LoadReadPackage(model, package, skin_folder, warn, std::move(adjust));
+    LoadReadPackage(model, package, skin_folder, options);
     return true;
 }
 
 bool LoadSkinFolder(TsSkinModel& model, const ISkinFiles& files, const std::string& folder,
-                    const TSkinWarning& warn, std::function<void(TsSkinModel&)> adjust) {
+                    const TSkinLoadOptions& options) {
     const std::string skin_folder = WithSeparator(folder);
     const std::string options_path = skin_folder + "Options.dat";
     if (!files.FileExists(options_path))
         return false;
     const std::vector<std::uint8_t> bytes = files.ReadFile(options_path);
-    const TsOptionsFile options(
+    const TsOptionsFile text(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     TSkinLoadSource source;
-    source.Options = &options;
+    static_cast<TSkinLoadOptions&>(source) = options;
+    source.Options = &text;
     source.Files = &files;
     source.SkinFolder = skin_folder;
-    source.Inform = warn;
-    source.Adjust = std::move(adjust);
     LoadSkin(model, source);
     return true;
+}
+
+bool LoadFoundSkin(TsSkinModel& model, const ISkinFiles& files, const TSkinSource& found,
+                   const TsStoredSkins& internal, const TSkinLoadOptions& options) {
+    switch (found.Kind) {
+    case TSkinSourceKind::PackedFile:
+        return LoadSkinPackageFile(model, files, found.Path, found.SkinFolder, options);
+    case TSkinSourceKind::Folder:
+        return LoadSkinFolder(model, files, found.SkinFolder, options);
+    case TSkinSourceKind::Internal: {
+        if (found.InternalIndex < 0 || found.InternalIndex >= internal.Count())
+            return false;
+        const TsStoredSkin& skin = internal.Item(found.InternalIndex);
+        if (skin.IsPacked())
+            return LoadSkinPackageData(model, skin.Data, std::string(), options);
+        TSkinLoadSource source;
+        static_cast<TSkinLoadOptions&>(source) = options;
+        source.Stored = &skin;
+        LoadSkin(model, source);
+        return true;
+    }
+    case TSkinSourceKind::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace kalvo

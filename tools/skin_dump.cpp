@@ -230,20 +230,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string& path = *path_argument;
-    const auto adjust = SkinAdjustment(hue, saturation);
     const TStdSkinFiles files;
-    const TSkinWarning warn = [](const std::string& text) {
+    TSkinLoadOptions options;
+    options.Inform = [](const std::string& text) {
         std::fprintf(stderr, "skin-dump: %s\n", text.c_str());
     };
+    options.Adjust = SkinAdjustment(hue, saturation);
     TsSkinModel model;
     try {
         bool loaded = false;
         if (files.DirectoryExists(path)) {
-            loaded = LoadSkinFolder(model, files, path, warn, adjust);
+            loaded = LoadSkinFolder(model, files, path, options);
             if (!loaded)
                 std::fprintf(stderr, "skin-dump: %s holds no Options.dat\n", path.c_str());
         } else if (files.FileExists(path)) {
-            loaded = LoadSkinPackageFile(model, files, path, warn, adjust);
+            // A package named directly: its skin directory is the folder it lies in.
+            const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+            loaded = LoadSkinPackageFile(model, files, path, folder, options);
         } else {
             std::fprintf(stderr, "skin-dump: %s: no such file or folder\n", path.c_str());
         }

@@ -129,19 +129,23 @@ void LoadSkinAt(TsSkinModel& model, const std::string& path, const TOptions& opt
     const TStdSkinFiles files;
     // What the loader tells: printed when the skin loads, the reason when it does not.
     std::vector<std::string> told;
-    const TSkinWarning warn = [&](const std::string& text) {
+    TSkinLoadOptions load;
+    load.Inform = [&](const std::string& text) {
         told.push_back(text);
     };
-    const auto adjust =
-        SkinAdjustment(options.Integer("--hue", 0), options.Integer("--saturation", 0));
+    load.Adjust = SkinAdjustment(options.Integer("--hue", 0), options.Integer("--saturation", 0));
+    load.OwnerManager = &model;
     bool loaded = false;
     try {
-        if (files.DirectoryExists(path))
-            loaded = LoadSkinFolder(model, files, path, warn, adjust);
-        else if (files.FileExists(path))
-            loaded = LoadSkinPackageFile(model, files, path, warn, adjust);
-        else
+        if (files.DirectoryExists(path)) {
+            loaded = LoadSkinFolder(model, files, path, load);
+        } else if (files.FileExists(path)) {
+            // A package named directly: its skin directory is the folder it lies in.
+            const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+            loaded = LoadSkinPackageFile(model, files, path, folder, load);
+        } else {
             told.push_back("no such file or folder");
+        }
     } catch (const std::exception& error) {
         throw std::runtime_error(path + ": " + error.what());
     }
@@ -150,8 +154,6 @@ void LoadSkinAt(TsSkinModel& model, const std::string& path, const TOptions& opt
                                  (told.empty() ? "no Options.dat in the folder" : told.back()));
     for (const std::string& text : told)
         std::fprintf(stderr, "skin-paint: %s\n", text.c_str());
-    for (TsMaskData& mask : model.MaskTable)
-        mask.OwnerManager = &model;
     model.SkinData.Active = true;
 }
 

@@ -209,9 +209,11 @@ TEST(AdjustSkinColorsTest, TheLoaderRunsTheHookOnAFolderSkin) {
                           "[BUTTON]\nCOLOR=255\nHOTCOLOR=8421504\n"));
     files.Add("C:\\Skins\\Red\\MASTER.BMP", WriteBMP(Filled(4, 4, RGBColor(255, 0, 0))));
     TsSkinModel plain;
-    ASSERT_TRUE(LoadSkinFolder(plain, files, "C:\\Skins\\Red", {}));
+    ASSERT_TRUE(LoadSkinFolder(plain, files, "C:\\Skins\\Red"));
     TsSkinModel turned;
-    ASSERT_TRUE(LoadSkinFolder(turned, files, "C:\\Skins\\Red", {}, SkinAdjustment(120, 0)));
+    TSkinLoadOptions options;
+    options.Adjust = SkinAdjustment(120, 0);
+    ASSERT_TRUE(LoadSkinFolder(turned, files, "C:\\Skins\\Red", options));
 
     const TsGeneralData& before = plain.SectionTable.at(std::size_t(plain.FindSection("BUTTON")));
     const TsGeneralData& after = turned.SectionTable.at(std::size_t(turned.FindSection("BUTTON")));

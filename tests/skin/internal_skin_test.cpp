@@ -55,9 +55,12 @@ protected:
         ReadStoredSkins(*internal, skins_);
         ASSERT_EQ(skins_.Count(), 1);
         std::vector<std::string> told;
-        ASSERT_TRUE(
-            LoadSkinPackageData(model_, skins_.Item(0).Data, "c:\\Skins\\",
-                                [&](const std::string& warning) { told.push_back(warning); }));
+        TSkinLoadOptions options;
+        options.Inform = [&](const std::string& warning) {
+            told.push_back(warning);
+        };
+        // An internal skin has no folder.
+        ASSERT_TRUE(LoadSkinPackageData(model_, skins_.Item(0).Data, "", options));
         EXPECT_TRUE(told.empty()) << told.front();
         // The options as written, for what the model should hold.
         TacSkinConvertor package;

@@ -1,5 +1,6 @@
 // Loading skins: masks of every encoding, patterns, section records with inheritance, unpacked
-// stored skins and the common sections; a failed load keeps the previous skin.
+// stored skins and the common sections; a failed load keeps the previous skin, and a bad
+// picture or gradient costs only what uses it.
 #include "skin/skin_loader.h"
 
 #include "imaging/bmp_codec.h"
@@ -10,21 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace kalvo {
 namespace {
 
+using testing::Bitmap;
+using testing::Bytes;
 using testing::TMemorySkinFiles;
 using Entries = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-std::vector<std::uint8_t> Bitmap(int width, int height, TColor color = RGBColor(10, 20, 30)) {
-    TBitmap picture(width, height, pf24bit);
-    picture.Fill(color);
-    return WriteBMP(picture);
-}
 
 const char* const SkinFile = "C:\\Skins\\Test.asz";
 
@@ -44,9 +40,11 @@ struct TPacked {
         files.Add(SkinFile, WritePackage(entries));
     }
     void Load() {
-        ASSERT_TRUE(LoadSkinPackageFile(model, files, SkinFile, [this](const std::string& text) {
+        TSkinLoadOptions options;
+        options.Inform = [this](const std::string& text) {
             warnings.push_back(text);
-        }));
+        };
+        ASSERT_TRUE(LoadSkinPackageFile(model, files, SkinFile, "C:\\Skins\\", options));
     }
     const TsMaskData& Mask(const std::string& section, const std::string& key) const {
         const int index = model.FindMaskExact(section, key);
@@ -360,6 +358,118 @@ TEST(SkinLoaderSections, GradientDataOfElevenWordsGivesTwoSteps) {
     EXPECT_EQ(form.HotGradientSteps[0].Mode, 2);
 }
 
+// Every key the painters and controls read, as written, through PARENTCLASS, and by default.
+TEST(SkinLoaderSections, EveryKeyThePaintersReadComesBack) {
+    TPacked skin(Global +
+                 "[BASE]\n"
+                 "TRANSPARENCY=35\nGRADIENTPERCENT=40\nIMAGEPERCENT=45\nGLOW=2\nGLOWMARGIN=9\n"
+                 "SHOWFOCUS=TRUE\nFADINGENABLED=true\nFADINGITERATIONS=7\n"
+                 "HOTFONTCOLOR=$0000FF\nHOTTCLEFT=11\nHOTTCTOP=12\nHOTTCRIGHT=13\n"
+                 "HOTTCBOTTOM=14\nHOTCOLOR=65280\nHOTTRANSPARENCY=60\nHOTGRADIENTPERCENT=70\n"
+                 "HOTGRADIENTDATA=255;65280;30;1;0\nHOTIMAGEPERCENT=80\n"
+                 "IMGTOPLEFT=@0000@0000@0009@0006@3@0\nIMGTOPRIGHT=@0010@0000@0019@0006@3@0\n"
+                 "IMGBTMLEFT=@0020@0000@0029@0006@3@0\nIMGBTMRIGHT=@0030@0000@0039@0006@3@0\n"
+                 "[CHILD]\nPARENTCLASS=BASE\n"
+                 "[BARE]\n");
+    skin.Load();
+    using Field = std::int64_t (*)(const TsGeneralData&);
+    struct Case {
+        const char* key;
+        Field field;
+        std::int64_t written;
+        std::int64_t fallback;
+    } cases[] = {
+        {"TRANSPARENCY", [](const TsGeneralData& d) -> std::int64_t { return d.Transparency; }, 35,
+         0},
+        {"GRADIENTPERCENT",
+         [](const TsGeneralData& d) -> std::int64_t { return d.GradientPercent; }, 40, 0},
+        {"IMAGEPERCENT", [](const TsGeneralData& d) -> std::int64_t { return d.ImagePercent; }, 45,
+         0},
+        {"GLOW", [](const TsGeneralData& d) -> std::int64_t { return d.GlowCount; }, 2, 0},
+        {"GLOWMARGIN", [](const TsGeneralData& d) -> std::int64_t { return d.GlowMargin; }, 9, 0},
+        {"SHOWFOCUS", [](const TsGeneralData& d) -> std::int64_t { return d.ShowFocus; }, 1, 0},
+        {"FADINGENABLED", [](const TsGeneralData& d) -> std::int64_t { return d.FadingEnabled; }, 1,
+         0},
+        {"FADINGITERATIONS",
+         [](const TsGeneralData& d) -> std::int64_t { return d.FadingIterations; }, 7, 5},
+        {"HOTFONTCOLOR",
+         [](const TsGeneralData& d) -> std::int64_t { return d.HotFontColor.Color; }, 255, 0},
+        {"HOTTCLEFT", [](const TsGeneralData& d) -> std::int64_t { return d.HotFontColor.TCLeft; },
+         11, clNone},
+        {"HOTTCTOP", [](const TsGeneralData& d) -> std::int64_t { return d.HotFontColor.TCTop; },
+         12, clNone},
+        {"HOTTCRIGHT",
+         [](const TsGeneralData& d) -> std::int64_t { return d.HotFontColor.TCRight; }, 13, clNone},
+        {"HOTTCBOTTOM",
+         [](const TsGeneralData& d) -> std::int64_t { return d.HotFontColor.TCBottom; }, 14,
+         clNone},
+        {"HOTCOLOR", [](const TsGeneralData& d) -> std::int64_t { return d.HotColor; }, 65280,
+         0xFFFFFF},
+        {"HOTTRANSPARENCY",
+         [](const TsGeneralData& d) -> std::int64_t { return d.HotTransparency; }, 60, 0},
+        {"HOTGRADIENTPERCENT",
+         [](const TsGeneralData& d) -> std::int64_t { return d.HotGradientPercent; }, 70, 0},
+        {"HOTGRADIENTDATA",
+         [](const TsGeneralData& d) -> std::int64_t {
+             return std::int64_t(d.HotGradientSteps.size());
+         },
+         1, 0},
+        {"HOTIMAGEPERCENT",
+         [](const TsGeneralData& d) -> std::int64_t { return d.HotImagePercent; }, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.field(skin.Section("BASE")), c.written);
+        EXPECT_EQ(c.field(skin.Section("CHILD")), c.written) << "inherited";
+        EXPECT_EQ(c.field(skin.Section("BARE")), c.fallback) << "default";
+    }
+    EXPECT_EQ(skin.Section("CHILD").HotGradientData, "255;65280;30;1;0");
+    ASSERT_EQ(skin.Section("BASE").HotGradientSteps.size(), 1u);
+    EXPECT_EQ(skin.Section("BASE").HotGradientSteps[0], (GradientStep{255, 65280, 30, 1}));
+    EXPECT_EQ(skin.Section("BARE").HotGradientData, "");
+
+    // The corner images: the section's own masks, the parent's for the child, none by default.
+    struct Corner {
+        const char* key;
+        std::int32_t TsGeneralData::*index;
+        int left;
+    } corners[] = {
+        {"IMGTOPLEFT", &TsGeneralData::CornerTopLeftIndex, 0},
+        {"IMGTOPRIGHT", &TsGeneralData::CornerTopRightIndex, 10},
+        {"IMGBTMLEFT", &TsGeneralData::CornerBottomLeftIndex, 20},
+        {"IMGBTMRIGHT", &TsGeneralData::CornerBottomRightIndex, 30},
+    };
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.key);
+        const int mask = skin.Section("BASE").*c.index;
+        ASSERT_GE(mask, 0);
+        EXPECT_EQ(skin.model.MaskTable[std::size_t(mask)].PropertyName, c.key);
+        EXPECT_EQ(skin.model.MaskTable[std::size_t(mask)].SourceRect,
+                  (TRect{c.left, 0, c.left + 9, 6}));
+        EXPECT_EQ(skin.Section("CHILD").*c.index, mask);
+        EXPECT_EQ(skin.Section("BARE").*c.index, -1);
+    }
+}
+
+// COLOR is resolved to the platform's colour; HOTCOLOR is stored as written.
+TEST(SkinLoaderSections, SystemColoursResolvedOnlyInColor) {
+    const std::string face = std::to_string(std::int32_t(SystemColor(scBtnFace)));
+    TPacked skin("[FORM]\nCOLOR=" + face + "\nHOTCOLOR=" + face + "\n", {}, false);
+    skin.Load();
+    EXPECT_EQ(skin.Section("FORM").Color, SysColorRGB(scBtnFace));
+    EXPECT_EQ(skin.Section("FORM").HotColor, SystemColor(scBtnFace));
+}
+
+// The corner images of GLOBALINFO are masks like any other, but its record binds none.
+TEST(SkinLoaderSections, GlobalInfoBindsNoCorners) {
+    TPacked skin(Global + "IMGTOPLEFT=@0000@0000@0009@0006@3@0\n"
+                          "BORDERSMASK=^0043^0041^0056^0081^0001^0001^0001^0001^1^0^1^1\n");
+    skin.Load();
+    EXPECT_GE(skin.model.FindMaskExact("GLOBALINFO", "IMGTOPLEFT"), 0);
+    EXPECT_EQ(skin.Section("GLOBALINFO").CornerTopLeftIndex, -1);
+    EXPECT_EQ(skin.Section("GLOBALINFO").BordersMaskIndex, -1);
+}
+
 // ---- failures keep the previous skin ---------------------------------------------------
 
 TEST(SkinLoaderFailures, ErrorsLeaveThePreviousModel) {
@@ -387,9 +497,13 @@ TEST(SkinLoaderFailures, ErrorsLeaveThePreviousModel) {
         good.files.Add("C:\\Skins\\Bad.asz", c.file);
         std::vector<std::string> warnings;
         bool loaded = true;
+        TSkinLoadOptions options;
+        options.Inform = [&](const std::string& t) {
+            warnings.push_back(t);
+        };
         auto load = [&] {
             loaded = LoadSkinPackageFile(good.model, good.files, "C:\\Skins\\Bad.asz",
-                                         [&](const std::string& t) { warnings.push_back(t); });
+                                         "C:\\Skins\\", options);
         };
         if (c.throws) {
             EXPECT_ANY_THROW(load());
@@ -403,11 +517,129 @@ TEST(SkinLoaderFailures, ErrorsLeaveThePreviousModel) {
     }
 }
 
+// A gradient list with a word that is not a number loses its steps; the section, its other
+// values and every other section load. Words that are never read do not matter.
+TEST(SkinLoaderFailures, GradientWordThatIsNotANumberCostsThatGradient) {
+    TPacked skin("[GLOBALINFO]\nVERSION=6.14\n"
+                 "[BAD]\nCOLOR=7\nGRADIENTPERCENT=50\nGRADIENTDATA=255;65280;3O;0;0\n"
+                 "HOTGRADIENTDATA=1;2;3;0;0;4;x;6;0;0\n"
+                 "[CHILD]\nPARENTCLASS=BAD\nHOTGRADIENTDATA=1;2;3;1;0\n"
+                 "[UNREAD]\nGRADIENTDATA=1;2;3;0;fifth;leftover\n"
+                 "[GOOD]\nGRADIENTDATA=1;2;3;2;0\n",
+                 {}, false);
+    skin.Load();
+    const TsGeneralData& bad = skin.Section("BAD");
+    EXPECT_TRUE(bad.GradientSteps.empty());
+    EXPECT_TRUE(bad.HotGradientSteps.empty()) << "a bad word in the second step";
+    EXPECT_EQ(bad.GradientData, "255;65280;3O;0;0") << "the text stays as written";
+    EXPECT_EQ(bad.Color, 7u);
+    EXPECT_EQ(bad.GradientPercent, 50);
+    const TsGeneralData& child = skin.Section("CHILD");
+    EXPECT_TRUE(child.GradientSteps.empty()) << "the inherited list is as bad";
+    EXPECT_EQ(child.HotGradientSteps, (TsGradArray{{1, 2, 3, 1}}));
+    EXPECT_EQ(skin.Section("UNREAD").GradientSteps, (TsGradArray{{1, 2, 3, 0}}));
+    EXPECT_EQ(skin.Section("GOOD").GradientSteps, (TsGradArray{{1, 2, 3, 2}}));
+    EXPECT_DOUBLE_EQ(skin.model.SkinData.Version, 6.14);
+}
+
+TEST(SkinLoaderFailures, GradientWordThatIsNotANumberInStoredAndCommonSections) {
+    TsStoredSkin stored;
+    TsSkinGeneral button;
+    button.SectionName = "BUTTON";
+    button.GradientData = "1;2;3;0;0";
+    button.HotGradientData = "1;2;?;0;0";
+    stored.GeneralData = {button};
+    TSkinLoadSource source;
+    source.Stored = &stored;
+    source.CommonSections = {"[PANEL]", "GRADIENTDATA=9;9;x;0;0", "COLOR=5"};
+    TsSkinModel model;
+    LoadSkin(model, source);
+    const TsGeneralData& record = model.SectionTable.at(0);
+    EXPECT_EQ(record.GradientSteps, (TsGradArray{{1, 2, 3, 0}}));
+    EXPECT_TRUE(record.HotGradientSteps.empty());
+    const int panel = model.FindSection("PANEL");
+    ASSERT_GE(panel, 0);
+    EXPECT_TRUE(model.SectionTable[std::size_t(panel)].GradientSteps.empty());
+    EXPECT_EQ(model.SectionTable[std::size_t(panel)].Color, 5u);
+}
+
+// A picture file that is there but cannot be read, or whose bytes are no picture, costs the
+// masks and patterns made from it and nothing else.
+TEST(SkinLoaderFailures, PictureThatCannotBeReadCostsItsMasks) {
+    const std::string folder = "C:\\Skins\\Blue\\";
+    const std::string options =
+        "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\n"
+        "[BUTTON]\nCOLOR=9\nBORDERSMASK=^0000^0000^0054^0036^0000^0000^0000^0000^3^1^1^0\n"
+        "GLOW0=!GLOW.PNG!1!0!3\nIMGTOPLEFT=!CORNER.BMP!1!1!2\nIMGTOPRIGHT=EDGE.BMP\n"
+        "PATTERN=BIG.JPG\nHOTPATTERN=SMALL.JPG\n";
+    TBitmap glow(6, 3, pf32bit);
+    glow.Fill(RGBColor(10, 20, 30), 200);
+    const std::map<std::string, std::vector<std::uint8_t>> pictures = {
+        {"MASTER.BMP", Bitmap(64, 64)},
+        {"GLOW.PNG", EncodePNG(glow)},
+        {"CORNER.BMP", Bitmap(9, 6)},
+        {"EDGE.BMP", Bitmap(18, 12)},
+        {"BIG.JPG", test::FixtureBytes("skin_pattern_300x300.jpg")},
+        {"SMALL.JPG", test::FixtureBytes("skin_pattern_299x300.jpg")},
+    };
+    // What each picture gives when it loads: masks (key) and patterns (key).
+    const std::map<std::string, std::vector<std::string>> masks_of = {
+        {"MASTER.BMP", {"BORDERSMASK"}}, {"GLOW.PNG", {"GLOW0"}}, {"CORNER.BMP", {"IMGTOPLEFT"}},
+        {"EDGE.BMP", {"IMGTOPRIGHT"}},   {"BIG.JPG", {}},         {"SMALL.JPG", {"HOTPATTERN"}},
+    };
+    const std::vector<std::string> every_mask = {"BORDERSMASK", "GLOW0", "IMGTOPLEFT",
+                                                 "IMGTOPRIGHT", "HOTPATTERN"};
+    for (const bool unreadable : {true, false}) {
+        for (const auto& [bad, bad_masks] : masks_of) {
+            SCOPED_TRACE(bad + (unreadable ? " cannot be read" : " is no picture"));
+            TMemorySkinFiles files;
+            files.Add(folder + "Options.dat", options);
+            for (const auto& [name, bytes] : pictures)
+                if (name != bad)
+                    files.Add(folder + name, bytes);
+            if (unreadable)
+                files.Unreadable.push_back(folder + bad);
+            else
+                files.Add(folder + bad, "these bytes are no picture");
+            TsSkinModel model;
+            bool loaded = false;
+            ASSERT_NO_THROW(loaded = LoadSkinFolder(model, files, folder));
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(model.MasterBitmap.Empty(), bad == "MASTER.BMP");
+            for (const std::string& key : every_mask) {
+                const bool lost =
+                    std::find(bad_masks.begin(), bad_masks.end(), key) != bad_masks.end();
+                EXPECT_EQ(model.FindMaskExact("BUTTON", key) < 0, lost) << key;
+            }
+            EXPECT_EQ(model.PatternTable.size(), bad == "BIG.JPG" ? 0u : 1u);
+            const int button = model.FindSection("BUTTON");
+            ASSERT_GE(button, 0);
+            EXPECT_EQ(model.SectionTable[std::size_t(button)].Color, 9u);
+        }
+    }
+}
+
+// In a package only the bytes can be wrong: an entry that is no picture costs its mask.
+TEST(SkinLoaderFailures, PackageEntryThatIsNoPictureCostsItsMask) {
+    TPacked skin(Global + "[BUTTON]\nCOLOR=9\nIMGTOPLEFT=!CORNER.BMP!1!1!2\n"
+                          "IMGTOPRIGHT=!GLOW.PNG!1!0!2\nIMGBTMLEFT=!EDGE.BMP!1!1!2\n"
+                          "BORDERSMASK=^0000^0000^0054^0036^0000^0000^0000^0000^3^1^1^0\n",
+                 {{"Corner.bmp", Bytes("BM but not really")},
+                  {"Glow.png", Bytes("\x89PNG\r\n\x1a\n and then nothing")},
+                  {"Edge.bmp", Bitmap(9, 6)}});
+    skin.Load();
+    EXPECT_LT(skin.model.FindMaskExact("BUTTON", "IMGTOPLEFT"), 0);
+    EXPECT_LT(skin.model.FindMaskExact("BUTTON", "IMGTOPRIGHT"), 0);
+    EXPECT_GE(skin.model.FindMaskExact("BUTTON", "IMGBTMLEFT"), 0);
+    EXPECT_GE(skin.model.FindMaskExact("BUTTON", "BORDERSMASK"), 0);
+    EXPECT_EQ(skin.Section("BUTTON").Color, 9u);
+}
+
 TEST(SkinLoaderFailures, PackageWithoutOptionsLoadsAnEmptySkin) {
     TMemorySkinFiles files;
     files.Add(SkinFile, WritePackage({{"Master.bmp", Bitmap(8, 8)}}));
     TsSkinModel model;
-    ASSERT_TRUE(LoadSkinPackageFile(model, files, SkinFile, {}));
+    ASSERT_TRUE(LoadSkinPackageFile(model, files, SkinFile, "C:\\Skins\\"));
     EXPECT_TRUE(model.SectionTable.empty());
     EXPECT_TRUE(model.MaskTable.empty());
     EXPECT_TRUE(model.Loaded);
