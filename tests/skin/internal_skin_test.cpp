@@ -1,15 +1,12 @@
 // The setup window's own skin, read from the form definition the build made, the way the skin
 // manager reads it: the internal skin's item, its package loaded into a model, and what the
 // window and its controls will ask of it.
-#include "app/framework/forms/form_definition.h"
 #include "skin/options_file.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_text.h"
-#include "skin/stored_skins_form.h"
+#include "tests/skin/setup_form_skin.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,25 +14,9 @@
 namespace kalvo {
 namespace {
 
-const TFormObject* FindObject(const TFormObject& object, const std::string& name) {
-    if (object.Name == name)
-        return &object;
-    for (const TFormObject& child : object.Children)
-        if (const TFormObject* found = FindObject(child, name))
-            return found;
-    return nullptr;
-}
-
-const TFormValue* FindProperty(const TFormObject& object, const std::string& name) {
-    for (const TFormProperty& property : object.Properties)
-        if (property.Name == name)
-            return &property.Value;
-    return nullptr;
-}
-
 // Every section a control of the definition names.
 void CollectSections(const TFormObject& object, std::set<std::string>& sections) {
-    if (const TFormValue* section = FindProperty(object, "SkinData.SkinSection"))
+    if (const TFormValue* section = testing::FindFormProperty(object, "SkinData.SkinSection"))
         sections.insert(section->Text);
     for (const TFormObject& child : object.Children)
         CollectSections(child, sections);
@@ -44,15 +25,10 @@ void CollectSections(const TFormObject& object, std::set<std::string>& sections)
 class InternalSkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ifstream file(KALVO_SETUP_FORM_FILE, std::ios::binary);
-        ASSERT_TRUE(file) << KALVO_SETUP_FORM_FILE;
-        const std::string text{std::istreambuf_iterator<char>(file), {}};
-        form_ = ParseFormDefinition(text, "kalvo_setup.form");
-        manager_ = FindObject(form_, "sSkinManager1");
+        form_ = testing::ReadSetupForm();
+        manager_ = testing::FindFormObject(form_, "sSkinManager1");
         ASSERT_NE(manager_, nullptr);
-        const TFormValue* internal = FindProperty(*manager_, "InternalSkins");
-        ASSERT_NE(internal, nullptr);
-        ReadStoredSkins(*internal, skins_);
+        testing::ReadSetupSkins(form_, skins_);
         ASSERT_EQ(skins_.Count(), 1);
         std::vector<std::string> told;
         TSkinLoadOptions options;
@@ -94,7 +70,7 @@ TEST_F(InternalSkinTest, TheManagerCarriesTopazAndItsSettings) {
         {"ThirdParty.ThirdButtons", "TButton"}, {"ThirdParty.ThirdEdits", " "},
     };
     for (const auto& [name, value] : settings) {
-        const TFormValue* found = FindProperty(*manager_, name);
+        const TFormValue* found = testing::FindFormProperty(*manager_, name);
         ASSERT_NE(found, nullptr) << name;
         EXPECT_EQ(found->Text, value) << name;
     }
