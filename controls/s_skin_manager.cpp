@@ -1,8 +1,19 @@
 #include "controls/s_skin_manager.h"
 
+#include "app/framework/application.h"
 #include "app/framework/class_info.h"
+#include "app/framework/controls/control_properties.h"
+#include "app/framework/platform/text_convert.h"
+#include "controls/default_skin_manager.h"
+#include "controls/skin_change_flags.h"
+#include "skin/skin_adjustment.h"
+#include "skin/skin_error.h"
+#include "skin/skin_files.h"
+#include "skin/skin_info.h"
+#include "skin/skin_loader.h"
 #include "skin/stored_skins_form.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -54,7 +65,14 @@ TClassInfo BuildClassInfo() {
         .Boolean("IsDefault", &M::IsDefault, &M::SetIsDefault)
         .String("SkinDirectory", &M::SkinDirectory, &M::SetSkinDirectory)
         .String("SkinName", &M::SkinName, &M::SetSkinName)
-        .String("SkinInfo", &M::SkinInfo, &M::SetSkinInfo)
+        // Lines over every skin: after the name, so that a definition's skin loads once
+        // with them (see SetCommonSections).
+        .Property(StringsProperty<M>("CommonSections", &M::CommonSections, &M::SetCommonSections))
+        // The version of the loaded skin. A definition stores the text the skin gave when it
+        // was written; it is read and dropped, since the skin loaded now gives its own.
+        .String("SkinInfo", &M::SkinInfo, [](M&, const std::wstring&) {})
+        .Event("OnBeforeChange", &M::OnBeforeChange)
+        .Event("OnAfterChange", &M::OnAfterChange)
         .Boolean("SkinnedPopups", &M::SkinnedPopups, &M::SetSkinnedPopups)
         .String(
             "MenuSupport.IcoLineSkin", [](const M& m) { return m.MenuSupport.IcoLineSkin; },
@@ -72,6 +90,258 @@ TClassInfo BuildClassInfo() {
 const TClassInfo& TsSkinManager::StaticClassInfo() {
     static const TClassInfo info = BuildClassInfo();
     return info;
+}
+
+namespace {
+
+// Clears a process-wide flag on every way out of a scope.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TFlagScope() { flag_ = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The information for a skin of a newer format, and the warning for internal data that is
+// not a skin package.
+void InformUser(const std::string& text) {
+    if (Application)
+        Application->ShowMessageBox(Utf8ToWide(text), MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
+    if (!DefaultSkinManager())
+        SetDefaultSkinManager(this);
+}
+
+TsSkinManager::~TsSkinManager() {
+    SetActive(false);
+    if (DefaultSkinManager() == this)
+        SetDefaultSkinManager(nullptr);
+}
+
+TsSkinManager* TsSkinManager::DefaultManager() {
+    return DefaultSkinManager();
+}
+
+bool TsSkinManager::IsDefault() const {
+    return DefaultSkinManager() == this;
+}
+
+void TsSkinManager::SetIsDefault(bool is_default) {
+    if (!is_default && DefaultSkinManager())
+        return;
+    SetDefaultSkinManager(this);
+    if (!active_)
+        AnnounceSkinRemoval();
+    else
+        AnnounceNewSkin(true);
+}
+
+void TsSkinManager::SetActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active) {
+        SetSkinName(skin_name_);
+        return;
+    }
+    if (!Reading()) {
+        AnnounceSkinRemoval();
+    } else {
+        // Nobody has been told of the skin yet: it is only dropped.
+        model_.Clear();
+        from_package_ = false;
+    }
+    known_indexes_ = ComputeKnownIndexes(model_);
+}
+
+void TsSkinManager::SetSkinDirectory(const std::wstring& directory) {
+    if (directory == skin_directory_)
+        return;
+    skin_directory_ = directory;
+    const TStdSkinFiles files;
+    model_.SkinData.SkinFolder = FullSkinDirectory(WideToAnsi(directory), files.ProgramFolder());
+}
+
+void TsSkinManager::SetSkinName(const std::wstring& name) {
+    skin_name_ = name;
+    if (!active_)
+        return;
+    if (OnBeforeChange)
+        OnBeforeChange(this);
+    {
+        const TFlagScope loading(SkinLoading);
+        model_.SkinData.Active = false;
+        if (LoadNamedSkin()) {
+            AnnounceNewSkin(true);
+        } else {
+            active_ = false;
+            AnnounceSkinRemoval();
+            known_indexes_ = ComputeKnownIndexes(model_);
+        }
+    }
+    if (OnAfterChange)
+        OnAfterChange(this);
+}
+
+void TsSkinManager::SetHueOffset(int offset) {
+    if (offset == hue_offset_)
+        return;
+    hue_offset_ = offset;
+    ReloadSkin();
+}
+
+void TsSkinManager::SetSaturation(int saturation) {
+    if (saturation == saturation_)
+        return;
+    saturation_ = saturation;
+    ReloadSkin();
+}
+
+void TsSkinManager::SetCommonSections(const std::vector<std::wstring>& lines) {
+    common_sections_.clear();
+    for (std::wstring line : lines) {
+        if (line.empty() || line.front() != L';')
+            line.erase(std::remove(line.begin(), line.end(), L' '), line.end());
+        common_sections_.push_back(std::move(line));
+    }
+    // While a definition is read before any skin is loaded, the lines wait for the skin name
+    // that follows: looking for a skin now, by a name not read yet, could find none and turn
+    // the manager off before its name arrives.
+    if (Reading() && !model_.Loaded)
+        return;
+    SetSkinName(skin_name_);
+}
+
+std::wstring TsSkinManager::SkinInfo() const {
+    return Utf8ToWide(SkinInfoText(model_.SkinData));
+}
+
+void TsSkinManager::Loaded() {
+    TComponent::Loaded();
+    if (skin_directory_.empty())
+        skin_directory_ = L"c:\\Skins";
+    if (MenuSupport.IcoLineSkin.empty())
+        MenuSupport.IcoLineSkin = TacMenuSupport().IcoLineSkin;
+    const ThirdPartyList defaults;
+    for (const auto& entry : ThirdPartyEntries) {
+        std::wstring& classes = ThirdParty.*entry.second;
+        if (classes.empty())
+            classes = defaults.*entry.second;
+    }
+    if (active_ && !skin_name_.empty())
+        AnnounceNewSkin(false);
+}
+
+bool TsSkinManager::LoadFrom(const TSkinSource& source) {
+    TSkinLoadOptions options;
+    options.Inform = InformUser;
+    options.OwnerManager = this;
+    for (const std::wstring& line : common_sections_)
+        options.CommonSections.push_back(WideToAnsi(line));
+    options.Adjust = SkinAdjustment(hue_offset_, saturation_);
+    try {
+        return LoadFoundSkin(model_, TStdSkinFiles(), source, InternalSkins, options);
+    } catch (const std::runtime_error&) {
+        // A damaged package, an options value that is no number, a file that cannot be read:
+        // the skin counts as missing and the model stays as it was.
+        return false;
+    }
+}
+
+bool TsSkinManager::LoadNamedSkin() {
+    const TStdSkinFiles files;
+    const std::vector<std::string> internal_names = InternalSkins.Names();
+    const std::string name = WideToAnsi(skin_name_);
+    TSkinSource source = FindSkinSource(files, WideToAnsi(skin_directory_), name, internal_names);
+    const auto internal = [&](int index) {
+        TSkinSource taken;
+        taken.Kind = TSkinSourceKind::Internal;
+        taken.InternalIndex = index;
+        taken.SkinName = internal_names[std::size_t(index)];
+        return taken;
+    };
+    bool loaded = LoadFrom(source);
+    // A skin that does not load is as good as missing: the internal skin of that name is
+    // next, else the first internal skin.
+    if (!loaded && source.Kind != TSkinSourceKind::Internal && !internal_names.empty()) {
+        const auto match = std::find(internal_names.begin(), internal_names.end(), name);
+        source = internal(match == internal_names.end() ? 0 : int(match - internal_names.begin()));
+        loaded = LoadFrom(source);
+    }
+    if (!loaded && source.Kind == TSkinSourceKind::Internal && source.InternalIndex != 0) {
+        source = internal(0);
+        loaded = LoadFrom(source);
+    }
+    if (!loaded)
+        return false;
+    from_package_ = source.Kind == TSkinSourceKind::PackedFile;
+    if (source.Kind == TSkinSourceKind::Internal)
+        skin_name_ = AnsiToWide(source.SkinName);
+    return true;
+}
+
+void TsSkinManager::ReloadSkin() {
+    // A skin is in use: announced, or loaded from the definition being read and announced
+    // once it is read whole.
+    if (!active_ || !model_.Loaded)
+        return;
+    const bool announced = model_.SkinData.Active;
+    {
+        const TFlagScope loading(SkinLoading);
+        model_.SkinData.Active = false;
+        if (!LoadNamedSkin()) {
+            active_ = false;
+            AnnounceSkinRemoval();
+            known_indexes_ = ComputeKnownIndexes(model_);
+            return;
+        }
+        model_.SkinData.Active = announced;
+        if (announced)
+            known_indexes_ = ComputeKnownIndexes(model_);
+    }
+    if (!Reading())
+        RepaintAll();
+}
+
+void TsSkinManager::AnnounceNewSkin(bool repaint) {
+    // Nothing is announced while the definition is read (Loaded does it), nor without a
+    // loaded skin.
+    if (Reading() || !model_.Loaded)
+        return;
+    model_.SkinData.Active = false;
+    {
+        const TFlagScope sending(SendingNewSkin);
+        known_indexes_ = ComputeKnownIndexes(model_);
+        Broadcast(acNewSkin);
+    }
+    model_.SkinData.Active = true;
+    if (repaint)
+        RepaintAll();
+}
+
+void TsSkinManager::AnnounceSkinRemoval() {
+    model_.SkinData.Active = false;
+    const TFlagScope sending(SendingRemoveSkin);
+    Broadcast(acRemoveSkin);
+    model_.Clear();
+    from_package_ = false;
+}
+
+void TsSkinManager::RepaintAll() {
+    Broadcast(acStopFading);
+    Broadcast(acRepaintSkin);
+}
+
+void TsSkinManager::Broadcast(TacAlphaCommand) {
+    // The walk over forms and controls comes with the control skin state.
 }
 
 } // namespace kalvo

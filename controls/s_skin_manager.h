@@ -1,12 +1,18 @@
 // TsSkinManager: the non-visual component of a form that owns the skin its windows are painted
-// with. For now it holds the settings a form definition gives it, each with the value a new
-// manager starts with; loading and announcing a skin come on top of these.
+// with. It finds the skin named by SkinName (a packed file or a folder in the skin directory,
+// or one of its internal skins), loads it with its hue and saturation adjustment and keeps
+// the loaded model for the painters. The first manager of the process is the default one.
 #pragma once
 
 #include "app/framework/component.h"
+#include "skin/alpha_commands.h"
+#include "skin/known_indexes.h"
+#include "skin/skin_model.h"
+#include "skin/skin_sources.h"
 #include "skin/stored_skins.h"
 
 #include <string>
+#include <vector>
 
 namespace kalvo {
 
@@ -40,50 +46,98 @@ struct ThirdPartyList {
 
 class TsSkinManager : public TComponent {
 public:
-    using TComponent::TComponent;
+    explicit TsSkinManager(TComponent* owner);
+    ~TsSkinManager() override;
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    // The default manager of the process, or null.
+    static TsSkinManager* DefaultManager();
+
+    // False removes the skin; true loads the skin SkinName names.
     bool Active() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool AllowGlowing() const { return allow_glowing_; }
     void SetAllowGlowing(bool allow) { allow_glowing_ = allow; }
-    // The colour adjustment applied to a loaded skin.
+    // The colour adjustment applied to a loaded skin: a change reloads the skin in use.
     int HueOffset() const { return hue_offset_; }
-    void SetHueOffset(int offset) { hue_offset_ = offset; }
+    void SetHueOffset(int offset);
     int Saturation() const { return saturation_; }
-    void SetSaturation(int saturation) { saturation_ = saturation; }
-    // Whether controls that name no manager use this one.
-    bool IsDefault() const { return is_default_; }
-    void SetIsDefault(bool is_default) { is_default_ = is_default; }
+    void SetSaturation(int saturation);
+    // True exactly while this manager is the default one. Setting true (or false while the
+    // process has none) makes it the default; false never gives the place up.
+    bool IsDefault() const;
+    void SetIsDefault(bool is_default);
     // Where skins kept as folders and packed files are looked for.
     const std::wstring& SkinDirectory() const { return skin_directory_; }
-    void SetSkinDirectory(const std::wstring& directory) { skin_directory_ = directory; }
+    void SetSkinDirectory(const std::wstring& directory);
+    // Setting the name loads that skin while the manager is active. When no skin of that name
+    // exists (or it cannot be loaded), the first internal skin is loaded and the name becomes
+    // its name; without internal skins the manager becomes inactive.
     const std::wstring& SkinName() const { return skin_name_; }
-    void SetSkinName(const std::wstring& name) { skin_name_ = name; }
-    // The version of the skin in use, as text. Definitions store the value they were written
-    // with, and it is read back as stored until a loaded skin gives its own.
-    const std::wstring& SkinInfo() const { return skin_info_; }
-    void SetSkinInfo(const std::wstring& info) { skin_info_ = info; }
+    void SetSkinName(const std::wstring& name);
+    // The version of the skin in use ("6.14", with a point whatever the locale), or "N/A".
+    std::wstring SkinInfo() const;
     bool SkinnedPopups() const { return skinned_popups_; }
     void SetSkinnedPopups(bool skinned) { skinned_popups_ = skinned; }
+    // Option lines laid over every skin loaded (INI lines: "[SECTION]", "KEY=value"). Blanks
+    // are removed from every line that is not a comment; setting the lines reloads the skin.
+    const std::vector<std::wstring>& CommonSections() const { return common_sections_; }
+    void SetCommonSections(const std::vector<std::wstring>& lines);
+
+    // The loaded skin: its global values, sections, masks, patterns and master bitmap.
+    const TsSkinModel& SkinModel() const { return model_; }
+    const TsSkinData& SkinData() const { return model_.SkinData; }
+    // A skin is loaded and announced: controls paint with it.
+    bool SkinActive() const { return model_.SkinData.Active; }
+    // The current skin came from a packed file in the skin directory.
+    bool FromPackage() const { return from_package_; }
+    // Indexes of the sections and masks painters use without looking them up; all -1 while
+    // no skin is announced.
+    const TacKnownIndexes& KnownIndexes() const { return known_indexes_; }
+
+    void Loaded() override;
+
+    // Fired around every change of skin by name (not around a reload for hue or saturation).
+    TNotifyEvent OnBeforeChange;
+    TNotifyEvent OnAfterChange;
 
     TacMenuSupport MenuSupport;
     ThirdPartyList ThirdParty;
     // Skins carried in the form definition (a package each, or an unpacked skin), found by
-    // name before the skin directory is looked at.
+    // name after the skin directory is looked at.
     TsStoredSkins InternalSkins;
 
 private:
+    bool Reading() const { return HasState(csLoading); }
+    // Finds the skin SkinName names and loads it into the model; a source that does not load
+    // counts as missing and the internal skins are tried. False when nothing could be
+    // loaded (the model is then as before).
+    bool LoadNamedSkin();
+    bool LoadFrom(const TSkinSource& source);
+    // Loads the current skin again with the current adjustment and common lines.
+    void ReloadSkin();
+    // The skin is loaded: tell the controls (held back while the definition is read).
+    void AnnounceNewSkin(bool repaint);
+    // The skin is gone: tell the controls, then free the model.
+    void AnnounceSkinRemoval();
+    void RepaintAll();
+    // Sends a skin command to every skinned form and control. The broadcast comes with the
+    // control skin state; until then nothing listens.
+    void Broadcast(TacAlphaCommand command);
+
     bool active_ = true;
     bool allow_glowing_ = true;
     int hue_offset_ = 0;
     int saturation_ = 0;
-    bool is_default_ = true;
     std::wstring skin_directory_ = L"c:\\Skins";
     std::wstring skin_name_;
-    std::wstring skin_info_ = L"N/A";
     bool skinned_popups_ = true;
+    std::vector<std::wstring> common_sections_;
+
+    TsSkinModel model_;
+    bool from_package_ = false;
+    TacKnownIndexes known_indexes_;
 };
 
 } // namespace kalvo

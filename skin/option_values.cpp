@@ -1,12 +1,11 @@
 #include "skin/option_values.h"
 
+#include "skin/nearest_double.h"
 #include "skin/skin_error.h"
 #include "skin/skin_text.h"
 
-#include <charconv>
 #include <cstddef>
 #include <string>
-#include <system_error>
 
 namespace kalvo {
 namespace {
@@ -110,38 +109,33 @@ bool ParseBoolean(std::string_view text) {
 
 double ParseFraction(std::string_view text, double default_value) {
     // Accepted: blanks around, an optional sign, digits with at most one "." among them and
-    // at least one digit. No exponent, no "inf" or "nan", no thousands separators. The
-    // checked text is handed to from_chars, which never looks at the locale.
+    // at least one digit. No exponent, no "inf" or "nan", no thousands separators. The value
+    // is the nearest double, worked out without the locale.
     text = TrimSkinText(text);
-    std::string number;
+    bool negative = false;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        if (text[i] == '-')
-            number += '-';
+        negative = text[i] == '-';
         ++i;
     }
-    std::size_t digits = 0;
+    std::string digits;
+    std::size_t decimals = 0;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (IsSkinDigit(c)) {
-            ++digits;
+            digits += c;
+            if (point)
+                ++decimals;
         } else if (c == '.' && !point) {
             point = true;
         } else {
             return default_value;
         }
-        number += c;
     }
-    if (digits == 0)
+    if (digits.empty())
         return default_value;
-    double value = 0;
-    const char* first = number.data();
-    const char* last = number.data() + number.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (error != std::errc() || end != last)
-        return default_value;
-    return value;
+    return NearestDouble(digits, decimals, negative).value_or(default_value);
 }
 
 } // namespace kalvo

@@ -29,9 +29,10 @@ public:
     virtual std::string ProgramFolder() const = 0;
 };
 
-// The real file system through std::filesystem. On systems whose separator is "/", a "\"
-// in a path is read as "/". `program_folder` (ending in "\") stands for the executable's
-// folder; empty means the folder of the running executable.
+// The real file system: through the wide file functions on Windows, through std::filesystem
+// elsewhere. On systems whose separator is "/", a "\" in a path is read as "/".
+// `program_folder` (ending in "\") stands for the executable's folder; empty means the
+// folder of the running executable.
 class TStdSkinFiles : public ISkinFiles {
 public:
     explicit TStdSkinFiles(std::string program_folder = {});

@@ -1,5 +1,5 @@
-// TStdSkinFiles: the skin loader's file access over std::filesystem. Path text becomes a
-// file system path through skin_paths.h, which each system implements in a file of its own.
+// TStdSkinFiles outside Windows: the skin loader's file access over std::filesystem. Path
+// text becomes a file system path through skin_paths.h.
 #include "skin/skin_files.h"
 #include "skin/skin_paths.h"
 

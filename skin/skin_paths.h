@@ -1,7 +1,7 @@
-// The part of the skin's file access that differs per system: how path text (8-bit, in the
-// system code page, "\" as the separator) becomes a file system path and back, and where the
-// running program lies. CMake builds one of skin_paths_win32.cpp (Windows: through the ANSI
-// code page) and skin_paths_posix.cpp (elsewhere: "\" read as "/").
+// How TStdSkinFiles over std::filesystem (skin_files_std.cpp, the systems other than
+// Windows) turns path text (8-bit, in the system code page, "\" as the separator) into a
+// file system path and back, and where the running program lies: skin_paths_posix.cpp, where
+// "\" is read as "/". Windows has its own TStdSkinFiles (skin_files_win32.cpp).
 #pragma once
 
 #include <filesystem>

@@ -2,7 +2,6 @@
 
 #include "skin/option_values.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace kalvo {
@@ -34,27 +33,6 @@ double Fraction(const TFormProperty& property) {
     if (value == -1e300)
         Refuse(property, "is not a number");
     return value;
-}
-
-TFormProperty Property(const char* name, TFormValue value) {
-    TFormProperty property;
-    property.Name = name;
-    property.Value = std::move(value);
-    return property;
-}
-
-TFormValue IntegerValue(std::int64_t value) {
-    TFormValue v;
-    v.Kind = fvInteger;
-    v.Integer = value;
-    return v;
-}
-
-TFormValue StringValue(const std::string& text) {
-    TFormValue v;
-    v.Kind = fvString;
-    v.Text = text;
-    return v;
 }
 
 } // namespace
@@ -92,48 +70,6 @@ void ReadStoredSkins(const TFormValue& items, TsStoredSkins& skins) {
         }
     }
     skins = std::move(read);
-}
-
-TFormValue WriteStoredSkins(const TsStoredSkins& skins) {
-    TFormValue value;
-    value.Kind = fvItems;
-    const TsStoredSkin defaults;
-    for (int i = 0; i < skins.Count(); ++i) {
-        const TsStoredSkin& skin = skins.Item(i);
-        TFormItem item;
-        auto add = [&](const char* name, TFormValue v) {
-            item.Properties.push_back(Property(name, std::move(v)));
-        };
-        if (!skin.Name.empty())
-            add("Name", StringValue(skin.Name));
-        if (skin.Shadow1Color != defaults.Shadow1Color)
-            add("Shadow1Color", IntegerValue(std::int32_t(skin.Shadow1Color)));
-        if (skin.Shadow1Offset != defaults.Shadow1Offset)
-            add("Shadow1Offset", IntegerValue(skin.Shadow1Offset));
-        if (skin.Shadow1Blur != defaults.Shadow1Blur)
-            add("Shadow1Blur", IntegerValue(skin.Shadow1Blur));
-        if (skin.Shadow1Transparency != defaults.Shadow1Transparency)
-            add("Shadow1Transparency", IntegerValue(skin.Shadow1Transparency));
-        if (skin.BorderColor != defaults.BorderColor)
-            add("BorderColor", IntegerValue(std::int32_t(skin.BorderColor)));
-        if (skin.Version != defaults.Version) {
-            char text[64];
-            const auto end = std::to_chars(text, text + sizeof text, skin.Version).ptr;
-            add("Version", StringValue(std::string(text, end)));
-        }
-        if (!skin.Author.empty())
-            add("Author", StringValue(skin.Author));
-        if (!skin.Description.empty())
-            add("Description", StringValue(skin.Description));
-        if (skin.IsPacked()) {
-            TFormValue data;
-            data.Kind = fvBinary;
-            data.Binary = skin.Data.Bytes();
-            add("Data", std::move(data));
-        }
-        value.Items.push_back(std::move(item));
-    }
-    return value;
 }
 
 } // namespace kalvo

@@ -95,10 +95,8 @@ std::vector<TDefinedObject> DefinedObjects() {
           {"AllowGlowing", "false"},
           {"HueOffset", "-30"},
           {"Saturation", "12"},
-          {"IsDefault", "false"},
           {"SkinDirectory", R"("d:\\Skins\\Setup")"},
           {"SkinName", "\"Topaz (internal)\""},
-          {"SkinInfo", R"("6.14")"},
           {"SkinnedPopups", "false"},
           {"MenuSupport.IcoLineSkin", R"("ICOLINE2")"}}},
         {"TsSkinProvider",
@@ -206,7 +204,6 @@ TEST_F(SkinnedClassesTest, DefinitionValuesReadBack) {
     const auto& manager = dynamic_cast<TsSkinManager&>(*form.FindComponent("sSkinManager1"));
     EXPECT_EQ(manager.HueOffset(), -30);
     EXPECT_EQ(manager.Saturation(), 12);
-    EXPECT_EQ(manager.SkinInfo(), L"6.14");
     EXPECT_EQ(manager.MenuSupport.IcoLineSkin, L"ICOLINE2");
     const std::pair<std::wstring ThirdPartyList::*, const wchar_t*> lists[] = {
         {&ThirdPartyList::ThirdEdits, L"TMyThirdEdits"},

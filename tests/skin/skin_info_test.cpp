@@ -44,6 +44,20 @@ TEST(SkinInfo, VersionInDecimalNotation) {
     ExpectVersions();
 }
 
+TEST(SkinInfo, DigitsBeyondWhatADoubleHoldsAreRounded) {
+    // Digits past the 15 a double holds faithfully are noise of the binary value.
+    EXPECT_EQ(SkinInfoText(Skin(6.140000000000001)), "6.14");
+    EXPECT_EQ(SkinInfoText(Skin(0.1 + 0.2)), "0.3");
+    EXPECT_EQ(SkinInfoText(Skin(-0.999999999999999999)), "-1");
+    EXPECT_EQ(SkinInfoText(Skin(123456789.123456789)), "123456789.123457");
+    EXPECT_EQ(SkinInfoText(Skin(2.5e-16)), "0");
+    EXPECT_EQ(SkinInfoText(Skin(-2.5e-16)), "0");
+    // From 2^53 up every double is a whole number, written in all its digits.
+    EXPECT_EQ(SkinInfoText(Skin(18014398509481988.0)), "18014398509481988");
+    EXPECT_EQ(SkinInfoText(Skin(-1e20)), "-100000000000000000000");
+    EXPECT_EQ(SkinInfoText(Skin(1e300)).size(), 301u);
+}
+
 // Restores the C and C++ global locales on leaving.
 class TLocaleGuard {
 public:

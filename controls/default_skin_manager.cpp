@@ -1,0 +1,19 @@
+#include "controls/default_skin_manager.h"
+
+namespace kalvo {
+
+namespace {
+
+TsSkinManager* default_manager = nullptr;
+
+} // namespace
+
+TsSkinManager* DefaultSkinManager() {
+    return default_manager;
+}
+
+void SetDefaultSkinManager(TsSkinManager* manager) {
+    default_manager = manager;
+}
+
+} // namespace kalvo
