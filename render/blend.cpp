@@ -29,6 +29,30 @@ const TBitmap& Unaliased(const TBitmap& dest, const TBitmap& source, TBitmap& co
     return copy;
 }
 
+// Calls mix(d, s) for every pixel of `source_rect` of `source` placed at `at` of `dest` whose
+// colour is not `skip` (d and s point at the colour bytes, blue first). The source is read as
+// it was before any pixel is written, even when it is `dest` itself.
+template <class Mix>
+void MixPlacedPixels(TBitmap& dest, TPoint at, const TBitmap& source, const TRect& source_rect,
+                     TColor skip, Mix mix) {
+    if (!IsPixelFormat(dest) || !IsPixelFormat(source))
+        return;
+    const TPlacement p = Place(dest, at, source, source_rect);
+    if (p.Empty())
+        return;
+    TBitmap copy;
+    const TBitmap& from = Unaliased(dest, source, copy);
+    const int dbpp = dest.BytesPerPixel();
+    const int sbpp = from.BytesPerPixel();
+    for (int y = 0; y < p.Height; ++y) {
+        std::uint8_t* drow = dest.ScanLine(p.DestY + y) + std::ptrdiff_t(p.DestX) * dbpp;
+        const std::uint8_t* srow = from.ScanLine(p.SourceY + y) + std::ptrdiff_t(p.SourceX) * sbpp;
+        for (int x = 0; x < p.Width; ++x, drow += dbpp, srow += sbpp)
+            if (ColorAt(srow) != skip)
+                mix(drow, srow, dbpp, sbpp);
+    }
+}
+
 } // namespace
 
 void BlendBitmapRect(TBitmap& dest, const TBitmap& source, int weight, TPoint at,
@@ -59,26 +83,12 @@ void BlendBitmaps(TBitmap& dest, const TBitmap& source, int weight) {
 
 void BlendPicture(TBitmap& dest, TPoint at, TColor transparent, double factor,
                   const TRect& source_rect, const TBitmap& source) {
-    if (!IsPixelFormat(dest) || !IsPixelFormat(source))
-        return;
-    const TPlacement p = Place(dest, at, source, source_rect);
-    if (p.Empty())
-        return;
-    TBitmap copy;
-    const TBitmap& from = Unaliased(dest, source, copy);
     // A pixel never carries a top byte, so a colour with one (0xFF: none) skips nothing.
-    const int dbpp = dest.BytesPerPixel();
-    const int sbpp = from.BytesPerPixel();
-    for (int y = 0; y < p.Height; ++y) {
-        std::uint8_t* drow = dest.ScanLine(p.DestY + y) + std::ptrdiff_t(p.DestX) * dbpp;
-        const std::uint8_t* srow = from.ScanLine(p.SourceY + y) + std::ptrdiff_t(p.SourceX) * sbpp;
-        for (int x = 0; x < p.Width; ++x, drow += dbpp, srow += sbpp) {
-            if (ColorAt(srow) == transparent)
-                continue;
-            for (int c = 0; c < 3; ++c)
-                drow[c] = NearestByte(srow[c] - factor * (srow[c] - drow[c]));
-        }
-    }
+    MixPlacedPixels(dest, at, source, source_rect, transparent,
+                    [factor](std::uint8_t* d, const std::uint8_t* s, int, int) {
+                        for (int c = 0; c < 3; ++c)
+                            d[c] = NearestByte(s[c] - factor * (s[c] - d[c]));
+                    });
 }
 
 void TintTowardColor(TBitmap& bitmap, TColor color, TColor skip, double factor) {
@@ -162,26 +172,12 @@ void CopyByMaskRows(TBitmap& dest, const TRect& dest_rect, const TRect& source_r
 }
 
 void CopySkippingColor(TBitmap& dest, const TBitmap& source, TPoint at, TColor color) {
-    if (!IsPixelFormat(dest) || !IsPixelFormat(source))
-        return;
-    const TPlacement p = Place(dest, at, source, {0, 0, source.Width(), source.Height()});
-    if (p.Empty())
-        return;
-    TBitmap copy;
-    const TBitmap& from = Unaliased(dest, source, copy);
-    const int dbpp = dest.BytesPerPixel();
-    const int sbpp = from.BytesPerPixel();
-    for (int y = 0; y < p.Height; ++y) {
-        std::uint8_t* drow = dest.ScanLine(p.DestY + y) + std::ptrdiff_t(p.DestX) * dbpp;
-        const std::uint8_t* srow = from.ScanLine(p.SourceY + y) + std::ptrdiff_t(p.SourceX) * sbpp;
-        for (int x = 0; x < p.Width; ++x, drow += dbpp, srow += sbpp) {
-            if (ColorAt(srow) == color)
-                continue;
-            std::copy(srow, srow + 3, drow);
-            if (dbpp == 4)
-                drow[3] = sbpp == 4 ? srow[3] : 255;
-        }
-    }
+    MixPlacedPixels(dest, at, source, {0, 0, source.Width(), source.Height()}, color,
+                    [](std::uint8_t* d, const std::uint8_t* s, int dbpp, int sbpp) {
+                        std::copy(s, s + 3, d);
+                        if (dbpp == 4)
+                            d[3] = sbpp == 4 ? s[3] : 255;
+                    });
 }
 
 namespace {

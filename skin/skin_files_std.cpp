@@ -1,6 +1,7 @@
 // TStdSkinFiles outside Windows: the skin loader's file access over std::filesystem. Path
 // text becomes a file system path through skin_paths.h.
 #include "skin/skin_files.h"
+#include "skin/skin_text.h"
 #include "skin/skin_paths.h"
 
 #include <filesystem>
@@ -12,24 +13,8 @@ namespace kalvo {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The folder text ending in exactly the "\" the skin code expects; an unknown folder is the
-// current one.
-std::string WithSeparator(std::string folder) {
-    if (folder.empty())
-        return ".\\";
-    if (folder.back() == '/')
-        folder.back() = '\\';
-    else if (folder.back() != '\\')
-        folder += '\\';
-    return folder;
-}
-
-} // namespace
-
 TStdSkinFiles::TStdSkinFiles(std::string program_folder)
-    : program_folder_(program_folder.empty() ? std::string() : WithSeparator(program_folder)) {}
+    : program_folder_(program_folder.empty() ? std::string() : SkinFolderText(program_folder)) {}
 
 bool TStdSkinFiles::FileExists(const std::string& path) const {
     if (path.empty())
@@ -85,7 +70,7 @@ std::vector<TSkinDirEntry> TStdSkinFiles::ListDirectory(const std::string& path)
 std::string TStdSkinFiles::ProgramFolder() const {
     if (!program_folder_.empty())
         return program_folder_;
-    return WithSeparator(RunningProgramFolderText());
+    return SkinFolderText(RunningProgramFolderText());
 }
 
 } // namespace kalvo

@@ -4,6 +4,7 @@
 #include "app/framework/platform/program_path.h"
 #include "app/framework/platform/text_convert.h"
 #include "skin/skin_files.h"
+#include "skin/skin_text.h"
 
 #include <stdexcept>
 #include <windows.h>
@@ -11,18 +12,6 @@
 namespace kalvo {
 
 namespace {
-
-// The folder text ending in exactly the "\" the skin code expects; an unknown folder is the
-// current one.
-std::string WithSeparator(std::string folder) {
-    if (folder.empty())
-        return ".\\";
-    if (folder.back() == '/')
-        folder.back() = '\\';
-    else if (folder.back() != '\\')
-        folder += '\\';
-    return folder;
-}
 
 // The attributes of what the path text names; INVALID_FILE_ATTRIBUTES when nothing is there.
 DWORD Attributes(const std::string& path) {
@@ -76,7 +65,7 @@ private:
 } // namespace
 
 TStdSkinFiles::TStdSkinFiles(std::string program_folder)
-    : program_folder_(program_folder.empty() ? std::string() : WithSeparator(program_folder)) {}
+    : program_folder_(program_folder.empty() ? std::string() : SkinFolderText(program_folder)) {}
 
 bool TStdSkinFiles::FileExists(const std::string& path) const {
     const DWORD attributes = Attributes(path);
@@ -141,8 +130,8 @@ std::string TStdSkinFiles::ProgramFolder() const {
     const std::wstring program = RunningProgramPath();
     const std::size_t separator = program.find_last_of(L"\\/");
     if (separator == std::wstring::npos)
-        return WithSeparator({});
-    return WithSeparator(WideToAnsi(std::wstring_view(program).substr(0, separator)));
+        return SkinFolderText({});
+    return SkinFolderText(WideToAnsi(std::wstring_view(program).substr(0, separator)));
 }
 
 } // namespace kalvo

@@ -36,4 +36,14 @@ bool SameSkinName(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string SkinFolderText(std::string folder) {
+    if (folder.empty())
+        return ".\\";
+    if (folder.back() == '/')
+        folder.back() = '\\';
+    else if (folder.back() != '\\')
+        folder += '\\';
+    return folder;
+}
+
 } // namespace kalvo

@@ -21,6 +21,10 @@ std::string_view TrimSkinText(std::string_view text);
 // Upper-casing of 8-bit names as the skin compares them (ASCII letters only).
 std::string SkinUpperCase(std::string_view text);
 
+// A folder as the skin code's file access expects it: ending in exactly one "\" (a closing
+// "/" becomes one); an empty folder is the current one, ".\".
+std::string SkinFolderText(std::string folder);
+
 // Equal once upper-cased.
 bool SameSkinName(std::string_view a, std::string_view b);
 

@@ -20,6 +20,7 @@ using test::Inside;
 using test::MixedByMask;
 using test::Parent;
 using test::TTestSkin;
+using test::ExpectUntouchedOutside;
 
 constexpr TColor Sentinel = 0x5A5A5A;
 constexpr TColor Magenta = TransparentColor;
@@ -342,12 +343,7 @@ TEST(BorderHostileTest, NothingOutsideTheRectangleChanges) {
                                     mask, state, true);
                     PaintBorderMask(bitmap, rect, true, ColorBackground(0x123456), skin.Model, mask,
                                     state, false);
-                    for (int y = 0; y < size; ++y)
-                        for (int x = 0; x < size; ++x) {
-                            if (!Inside(rect, x, y)) {
-                                ASSERT_EQ(bitmap.Pixel(x, y), Sentinel);
-                            }
-                        }
+                    ExpectUntouchedOutside(bitmap, rect, Sentinel);
                 }
 }
 

@@ -53,6 +53,15 @@ inline void ExpectPixels(const TBitmap& bitmap, const std::function<TColor(int, 
     ExpectPixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, expected, what);
 }
 
+// Every pixel of the bitmap outside `rect` still holds `sentinel`: nothing was painted there.
+inline void ExpectUntouchedOutside(const TBitmap& bitmap, const TRect& rect, TColor sentinel) {
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (!Inside(rect, x, y)) {
+                ASSERT_EQ(bitmap.Pixel(x, y), sentinel) << "outside at " << x << ", " << y;
+            }
+}
+
 // `mix` applied to the red, green and blue of two colours alike.
 inline TColor PerChannel(TColor a, TColor b, const std::function<int(int, int)>& mix) {
     TColor out = 0;

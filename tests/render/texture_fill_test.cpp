@@ -15,6 +15,7 @@ using test::Inside;
 using test::MixedByMask;
 using test::Parent;
 using test::TTestSkin;
+using test::ExpectUntouchedOutside;
 
 constexpr TColor Sentinel = 0x5A5A5A;
 constexpr TColor Magenta = TransparentColor;
@@ -386,12 +387,7 @@ TEST(TextureFillHostileTest, NothingOutsideTheRectangleChanges) {
                                       skin.Model, mask);
                     FillMaskedTexture(canvas, rect, ColorBackground(0x123456), mode, skin.Model,
                                       mask);
-                    for (int y = 0; y < size; ++y)
-                        for (int x = 0; x < size; ++x) {
-                            if (!Inside(rect, x, y)) {
-                                ASSERT_EQ(canvas.Pixel(x, y), Sentinel);
-                            }
-                        }
+                    ExpectUntouchedOutside(canvas, rect, Sentinel);
                 }
 }
 
