@@ -8,6 +8,7 @@
 #include "wizard/kalvo_setup.h"
 #ifdef KALVO_WITH_AUTOMATION
 #include "app/framework/automation/automation_runner.h"
+#include "controls/skin_dump_keys.h"
 #endif
 
 #include <windows.h>
@@ -18,6 +19,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     application.Initialize();
     application.SetTitle(L"Kalvo.Net - Setup");
     RegisterSkinnedClasses();
+#ifdef KALVO_WITH_AUTOMATION
+    AddSkinDumpKeys();
+#endif
     try {
         // The window first: nothing reads the message table before it is shown.
         kalvo_setup = application.CreateForm<Tkalvo_setup>();

@@ -1,5 +1,5 @@
-// TsButton: the skinned push button. It behaves exactly as TButton does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TButton.
+// TsButton: the skinned push button. It behaves exactly as TButton does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/button.h"
@@ -7,9 +7,9 @@
 
 namespace kalvo {
 
-class TsButton : public TButton, public TsSkinnedControl {
+class TsButton : public TsSkinned<TButton> {
 public:
-    using TButton::TButton;
+    explicit TsButton(TComponent* owner) : TsSkinned(owner, ckButton) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

@@ -1,5 +1,5 @@
-// TsCheckBox: the skinned check box. It behaves exactly as TCheckBox does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TCheckBox.
+// TsCheckBox: the skinned check box. It behaves exactly as TCheckBox does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/check_box.h"
@@ -7,9 +7,9 @@
 
 namespace kalvo {
 
-class TsCheckBox : public TCheckBox, public TsSkinnedControl {
+class TsCheckBox : public TsSkinned<TCheckBox> {
 public:
-    using TCheckBox::TCheckBox;
+    explicit TsCheckBox(TComponent* owner) : TsSkinned(owner, ckCheckBox) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

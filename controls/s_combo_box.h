@@ -1,5 +1,5 @@
-// TsComboBox: the skinned combo box. It behaves exactly as TComboBox does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TComboBox.
+// TsComboBox: the skinned combo box. It behaves exactly as TComboBox does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/combo_box.h"
@@ -7,9 +7,9 @@
 
 namespace kalvo {
 
-class TsComboBox : public TComboBox, public TsSkinnedControl {
+class TsComboBox : public TsSkinned<TComboBox> {
 public:
-    using TComboBox::TComboBox;
+    explicit TsComboBox(TComponent* owner) : TsSkinned(owner, ckEdit) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

@@ -5,7 +5,7 @@
 
 namespace kalvo {
 
-TsCustomComboEdit::TsCustomComboEdit(TComponent* owner) : TsEdit(owner) {
+TsCustomComboEdit::TsCustomComboEdit(TComponent* owner, int kind) : TsEdit(owner, kind) {
     button_ = new TButton(this);
     button_->SetName("Button");
     button_->TabStop = false;

@@ -18,7 +18,7 @@ public:
     // The button's width inside the box; the text stops short of it.
     static constexpr int ButtonWidth = 20;
 
-    explicit TsCustomComboEdit(TComponent* owner);
+    explicit TsCustomComboEdit(TComponent* owner, int kind = ckCustomComboEdit);
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 

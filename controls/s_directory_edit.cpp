@@ -15,7 +15,7 @@ bool IsExistingFolder(const std::wstring& path) {
 
 } // namespace
 
-TsDirectoryEdit::TsDirectoryEdit(TComponent* owner) : TsCustomComboEdit(owner) {
+TsDirectoryEdit::TsDirectoryEdit(TComponent* owner) : TsCustomComboEdit(owner, ckDirectoryEdit) {
     // Typed paths end at 255 characters; the program's own text is not cut.
     SetMaxLength(255);
 }

@@ -1,5 +1,5 @@
-// TsEdit: the skinned one-line text box. It behaves exactly as TEdit does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TEdit.
+// TsEdit: the skinned one-line text box. It behaves exactly as TEdit does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/edit.h"
@@ -7,9 +7,15 @@
 
 namespace kalvo {
 
-class TsEdit : public TEdit, public TsSkinnedControl {
+class TsEdit : public TsSkinned<TEdit> {
 public:
-    using TEdit::TEdit;
+    explicit TsEdit(TComponent* owner) : TsSkinned(owner, ckEdit) {}
+
+protected:
+    // Kinds of edits with more to them.
+    TsEdit(TComponent* owner, int kind) : TsSkinned(owner, kind) {}
+
+public:
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

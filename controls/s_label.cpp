@@ -1,12 +1,158 @@
 #include "controls/s_label.h"
 
 #include "app/framework/class_info.h"
+#include "app/framework/platform/text_convert.h"
+#include "app/framework/win_control.h"
+#include "imaging/dib_section_win32.h"
+#include "render/background_query_win32.h"
+#include "render/blend.h"
+#include "render/section_painter.h"
+#include "skin/default_skin_manager_win32.h"
+#include "skin/skin_broadcast_win32.h"
+#include "skin/skin_manager_win32.h"
+
+#include <algorithm>
 
 namespace kalvo {
 
+namespace {
+
+// The default manager when it has a skin announced.
+const TsSkinManager* ActiveManager() {
+    const TsSkinManager* manager = DefaultSkinManager();
+    return manager && manager->SkinActive() ? manager : nullptr;
+}
+
+} // namespace
+
+TsCustomLabel::TsCustomLabel(TComponent* owner) : TLabel(owner) {
+    SetTransparent(true);
+}
+
+void TsCustomLabel::SetSkinSection(const std::wstring& section) {
+    skin_section_ = section;
+    for (wchar_t& c : skin_section_)
+        if (c >= L'a' && c <= L'z')
+            c = wchar_t(c - L'a' + L'A');
+    Invalidate();
+}
+
+int TsCustomLabel::PaintedSectionIndex() const {
+    const TsSkinManager* manager = ActiveManager();
+    if (!manager || skin_section_.empty())
+        return -1;
+    const int index = manager->SkinModel().FindSection(WideToAnsi(skin_section_));
+    return index > 0 ? index : -1;
+}
+
+int TsCustomLabel::ColorSectionIndex() const {
+    const TsSkinManager* manager = ActiveManager();
+    if (!manager)
+        return -1;
+    if (const int painted = PaintedSectionIndex(); painted > 0)
+        return painted;
+    const TsSkinModel& skin = manager->SkinModel();
+    // Up through the containers while they show what lies behind them.
+    for (TWinControl* parent = parent_; parent; parent = parent->Parent()) {
+        const int index = int(SendAlphaCommand(*parent, acGetSectionIndex)) - 1;
+        if (!skin.SectionIndexValid(index))
+            break;
+        const TsGeneralData& section = skin.SectionTable[std::size_t(index)];
+        if (section.GiveOwnFont)
+            return index;
+        if (section.Transparency <= 50)
+            break;
+    }
+    return skin.FindSection("GLOBALINFO");
+}
+
+TColor TsCustomLabel::TextColor() const {
+    const TsSkinManager* manager = ActiveManager();
+    if (!manager || !FollowsSkinColor())
+        return font_.Color();
+    const TsSkinModel& skin = manager->SkinModel();
+    const int index = ColorSectionIndex();
+    TColor color = TransparentColor;
+    if (skin.SectionIndexValid(index) && skin.SectionTable[std::size_t(index)].SectionName !=
+                                             "GLOBALINFO")
+        color = ColorToRGB(skin.SectionTable[std::size_t(index)].FontColor.Color);
+    else
+        color = manager->GlobalSkinFontColor();
+    return color == TransparentColor ? font_.Color() : color;
+}
+
+void TsCustomLabel::Paint(HDC dc) {
+    const TsSkinManager* manager = ActiveManager();
+    if (!manager) {
+        TLabel::Paint(dc);
+        return;
+    }
+    RECT rect = ClientRect();
+    TBackgroundQuery query;
+    if (parent_)
+        QueryBackground(query, *parent_, false);
+    else
+        query = {nullptr, ColorToRGB(color_), 0, 0, {}, bqColor, false, nullptr};
+    if (const int section = PaintedSectionIndex(); section > 0 && width_ > 0 && height_ > 0) {
+        TBitmap picture = CreateDIBBitmap(width_, height_, pf24bit);
+        PaintSection(manager->SkinModel(), section, ToBackgroundInfo(query), picture,
+                     {left_, top_}, {0, 0, width_, height_}, 0, true);
+        CopyBitmapToDC(picture, rect, dc, 0, 0);
+    }
+    const int saved = SaveDC(dc);
+    SelectObject(dc, font_.Handle());
+    SetBkMode(dc, TRANSPARENT);
+    TColor color = TextColor();
+    if (!enabled_) {
+        // The text fades into what lies behind it.
+        const BackgroundInfo behind = ToBackgroundInfo(query);
+        TColor background = behind.FillColor;
+        if (behind.Ready)
+            background = behind.Bitmap->Pixel(
+                std::clamp(behind.OffsetX + left_, 0, behind.Bitmap->Width() - 1),
+                std::clamp(behind.OffsetY + top_, 0, behind.Bitmap->Height() - 1));
+        if (background != TransparentColor)
+            color = MixColors(ColorToRGB(color), background, 0.4);
+    }
+    SetTextColor(dc, ColorToRGB(color));
+    DrawTextW(dc, text_.c_str(), int(text_.size()), &rect, TextFormat());
+    RestoreDC(dc, saved);
+}
+
+void TsCustomLabel::WndProc(TMessage& message) {
+    if (message.Msg == SM_ALPHACMD) {
+        switch (AlphaCommandOf(message.WParam)) {
+        case acNewSkin:
+        case acRemoveSkin:
+        case acRepaintSkin:
+            Invalidate();
+            return;
+        default:
+            return;
+        }
+    }
+    TLabel::WndProc(message);
+}
+
+const TClassInfo& TsCustomLabel::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TsCustomLabel>("TsCustomLabel", &TLabel::StaticClassInfo())
+            .String("SkinSection", &TsCustomLabel::SkinSection, &TsCustomLabel::SetSkinSection)
+            .Build();
+    return info;
+}
+
+void TsLabel::SetUseSkinColor(bool use) {
+    use_skin_color_ = use;
+    Invalidate();
+}
+
 const TClassInfo& TsLabel::StaticClassInfo() {
     static const TClassInfo info =
-        TClassBuilder<TsLabel>("TsLabel", &TLabel::StaticClassInfo()).Creatable().Build();
+        TClassBuilder<TsLabel>("TsLabel", &TsCustomLabel::StaticClassInfo())
+            .Creatable()
+            .Boolean("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor)
+            .Build();
     return info;
 }
 

@@ -1,5 +1,5 @@
-// TsMemo: the skinned text box of several lines. It behaves exactly as TMemo does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TMemo.
+// TsMemo: the skinned text box of several lines. It behaves exactly as TMemo does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/memo.h"
@@ -7,9 +7,9 @@
 
 namespace kalvo {
 
-class TsMemo : public TMemo, public TsSkinnedControl {
+class TsMemo : public TsSkinned<TMemo> {
 public:
-    using TMemo::TMemo;
+    explicit TsMemo(TComponent* owner) : TsSkinned(owner, ckMemo) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

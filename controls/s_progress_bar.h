@@ -1,5 +1,5 @@
-// TsProgressBar: the skinned progress bar. It behaves exactly as TProgressBar does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TProgressBar.
+// TsProgressBar: the skinned progress bar. It behaves exactly as TProgressBar does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/progress_bar.h"
@@ -7,9 +7,9 @@
 
 namespace kalvo {
 
-class TsProgressBar : public TProgressBar, public TsSkinnedControl {
+class TsProgressBar : public TsSkinned<TProgressBar> {
 public:
-    using TProgressBar::TProgressBar;
+    explicit TsProgressBar(TComponent* owner) : TsSkinned(owner, ckProgressBar) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

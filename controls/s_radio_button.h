@@ -1,5 +1,5 @@
-// TsRadioButton: the skinned radio button. It behaves exactly as TRadioButton does; a class of its
-// own lets form definitions name it and lets its look be changed without touching TRadioButton.
+// TsRadioButton: the skinned radio button. It behaves exactly as TRadioButton does and carries
+// its skin state (SkinData); the skin paints it as the standard control for now.
 #pragma once
 
 #include "app/framework/controls/radio_button.h"
@@ -7,9 +7,9 @@
 
 namespace kalvo {
 
-class TsRadioButton : public TRadioButton, public TsSkinnedControl {
+class TsRadioButton : public TsSkinned<TRadioButton> {
 public:
-    using TRadioButton::TRadioButton;
+    explicit TsRadioButton(TComponent* owner) : TsSkinned(owner, ckRadioButton) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };

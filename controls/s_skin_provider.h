@@ -13,9 +13,16 @@ namespace kalvo {
 
 class TsSkinProvider : public TComponent, public TsSkinnedControl {
 public:
-    using TComponent::TComponent;
+    explicit TsSkinProvider(TComponent* owner)
+        : TComponent(owner), skin_data_(this, ckSkinProvider, false) {}
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    TsCommonData& SkinData() override { return skin_data_; }
+    const TsCommonData& SkinData() const override { return skin_data_; }
+    void Loaded() override {
+        TComponent::Loaded();
+        skin_data_.Loaded();
+    }
 
     // Where the caption text sits in the caption bar.
     TAlignment CaptionAlignment() const { return caption_alignment_; }
@@ -43,6 +50,7 @@ public:
     void SetMakeSkinMenu(bool make) { make_skin_menu_ = make; }
 
 private:
+    TsCommonData skin_data_;
     TAlignment caption_alignment_ = taLeftJustify;
     bool draw_non_client_area_ = true;
     bool show_app_icon_ = true;

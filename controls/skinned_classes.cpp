@@ -13,7 +13,7 @@
 #include "controls/s_panel.h"
 #include "controls/s_progress_bar.h"
 #include "controls/s_radio_button.h"
-#include "controls/s_skin_manager.h"
+#include "skin/skin_manager_win32.h"
 #include "controls/s_skin_provider.h"
 
 namespace kalvo {

@@ -1,9 +1,13 @@
-// The part of every skinned control (and of the skin provider) that form definitions address
-// as SkinData: the name of the skin section it is painted with. The control skin state that
-// paints from the section builds on this.
+// What every skinned control and the skin provider share: a TsCommonData, the control's skin
+// state, published to form definitions as SkinData. TsSkinned<Base> makes a framework control
+// skinned: it owns the state, hands it the skin commands and the window messages before the
+// control's own handling, and completes it once the definition is read.
 #pragma once
 
 #include "app/framework/class_info.h"
+#include "app/framework/control.h"
+#include "render/common_data_win32.h"
+#include "skin/alpha_commands.h"
 
 #include <string>
 
@@ -11,20 +15,47 @@ namespace kalvo {
 
 class TsSkinnedControl {
 public:
-    const std::wstring& SkinSection() const { return skin_section_; }
-    // Stored upper-cased, as every lookup in a skin is exact against upper-cased names; an
-    // empty name is stored as "UNKNOWN".
-    void SetSkinSection(const std::wstring& section);
-
-private:
-    std::wstring skin_section_;
+    virtual ~TsSkinnedControl() = default;
+    virtual TsCommonData& SkinData() = 0;
+    virtual const TsCommonData& SkinData() const = 0;
 };
 
-// Publishes SkinData.SkinSection on the class being built.
+template <class Base> class TsSkinned : public Base, public TsSkinnedControl {
+public:
+    TsSkinned(TComponent* owner, int control_kind)
+        : Base(owner), skin_data_(this, control_kind) {}
+    TsCommonData& SkinData() override { return skin_data_; }
+    const TsCommonData& SkinData() const override { return skin_data_; }
+
+    void Loaded() override {
+        Base::Loaded();
+        skin_data_.Loaded();
+    }
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg == SM_ALPHACMD ? skin_data_.HandleSkinCommand(message)
+                                       : skin_data_.HandleWindowMessage(message))
+            return;
+        Base::WndProc(message);
+    }
+
+    TsCommonData skin_data_;
+};
+
+// Publishes SkinData (its section and its custom colour and font flags) on the class being
+// built.
 template <class T> TClassBuilder<T>& PublishSkinData(TClassBuilder<T>& builder) {
-    return builder.String(
-        "SkinData.SkinSection", [](const T& control) { return control.SkinSection(); },
-        [](T& control, const std::wstring& section) { control.SetSkinSection(section); });
+    return builder
+        .String(
+            "SkinData.SkinSection", [](const T& c) { return c.SkinData().SkinSection(); },
+            [](T& c, const std::wstring& section) { c.SkinData().SetSkinSection(section); })
+        .Boolean(
+            "SkinData.CustomColor", [](const T& c) { return c.SkinData().CustomColor(); },
+            [](T& c, bool custom) { c.SkinData().SetCustomColor(custom); })
+        .Boolean(
+            "SkinData.CustomFont", [](const T& c) { return c.SkinData().CustomFont(); },
+            [](T& c, bool custom) { c.SkinData().SetCustomFont(custom); });
 }
 
 } // namespace kalvo

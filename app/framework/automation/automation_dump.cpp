@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kalvo {
@@ -24,7 +26,11 @@ public:
     void BeginArray() { Open('['); }
     void EndArray() { Close(']'); }
 
+    // Within an object, a key once.
     void Key(std::string_view key) {
+        if (!keys_.back().emplace(key).second)
+            throw std::logic_error("the dump writes the key \"" + std::string(key) +
+                                   "\" twice in one object");
         Separate();
         Quote(key);
         out_ += ": ";
@@ -67,10 +73,12 @@ private:
         Separate();
         out_ += bracket;
         empty_.push_back(true);
+        keys_.emplace_back();
     }
     void Close(char bracket) {
         const bool empty = empty_.back();
         empty_.pop_back();
+        keys_.pop_back();
         if (!empty)
             NewLine();
         out_ += bracket;
@@ -132,6 +140,7 @@ private:
 
     std::string out_;
     std::vector<bool> empty_; // per open object or array: nothing written in it yet
+    std::vector<std::set<std::string, std::less<>>> keys_; // per open object: its keys
     bool after_key_ = false;
 };
 
@@ -170,6 +179,49 @@ std::vector<HWND> ChildWindows(HWND parent) {
     return children;
 }
 
+struct TRegisteredExtension {
+    int Id;
+    TDumpExtension Extension;
+};
+
+std::vector<TRegisteredExtension>& Extensions() {
+    static std::vector<TRegisteredExtension> extensions;
+    return extensions;
+}
+
+// The keys of one object, written as they come.
+class TObjectKeys final : public TDumpKeys {
+public:
+    explicit TObjectKeys(TJsonWriter& json, bool nested = false) : json_(json), nested_(nested) {}
+
+    void String(std::string_view key, std::string_view utf8) override {
+        json_.Key(key);
+        json_.String(utf8);
+    }
+    void Integer(std::string_view key, long long value) override {
+        json_.Key(key);
+        json_.Integer(value);
+    }
+    void Boolean(std::string_view key, bool value) override {
+        json_.Key(key);
+        json_.Boolean(value);
+    }
+    void Object(std::string_view key,
+                const std::function<void(TDumpValues& object)>& fill) override {
+        if (nested_)
+            throw std::logic_error("the dump takes objects one level deep only");
+        json_.Key(key);
+        json_.BeginObject();
+        TObjectKeys object(json_, true);
+        fill(object);
+        json_.EndObject();
+    }
+
+private:
+    TJsonWriter& json_;
+    bool nested_;
+};
+
 class TDumper {
 public:
     void Window(HWND window) {
@@ -206,6 +258,11 @@ public:
         Published(control, "position", "Position");
         if (window && IsTopLevel(window))
             Topmost(window);
+        // A copy: an extension may add or remove extensions.
+        const std::vector<TRegisteredExtension> extensions = Extensions();
+        TObjectKeys keys(json);
+        for (const TRegisteredExtension& extension : extensions)
+            extension.Extension(control, keys);
         if (windowed)
             Children(*windowed, window);
         json.EndObject();
@@ -320,6 +377,17 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
 }
 
 } // namespace
+
+int AddDumpExtension(TDumpExtension extension) {
+    static int last_id = 0;
+    Extensions().push_back({++last_id, std::move(extension)});
+    return last_id;
+}
+
+void RemoveDumpExtension(int id) {
+    std::erase_if(Extensions(),
+                  [id](const TRegisteredExtension& registered) { return registered.Id == id; });
+}
 
 std::vector<HWND> ThreadWindows() {
     std::vector<HWND> windows;

@@ -18,6 +18,7 @@
 //     checked, itemIndex, items, position
 //               where the class publishes Checked, ItemIndex, Items, Position: the values
 //               as booleans, numbers and a list of strings
+//     ...       the keys of the dump extensions (below), in the order they were added
 //     children  windowed controls and plain windows: the same objects, from the back of the
 //               z-order to the front (the last is drawn on top). A control's windowless
 //               children come first, in the order it paints them, and its child windows
@@ -28,13 +29,42 @@
 // escapes quotes, backslashes and control characters.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
 namespace kalvo {
 
 class TControl;
+
+// The keys an extension writes into one object of the dump. A key the object already has
+// (one of the dump's own or one written before) raises std::logic_error, which fails the dump.
+class TDumpValues {
+public:
+    virtual ~TDumpValues() = default;
+    virtual void String(std::string_view key, std::string_view utf8) = 0;
+    virtual void Integer(std::string_view key, long long value) = 0;
+    virtual void Boolean(std::string_view key, bool value) = 0;
+};
+
+// A control's object: the same keys, and objects one level deep whose keys `fill` writes.
+class TDumpKeys : public TDumpValues {
+public:
+    virtual void Object(std::string_view key,
+                        const std::function<void(TDumpValues& object)>& fill) = 0;
+};
+
+// Adds keys to the objects of controls, for the layers above the framework that know more
+// about a control than the framework does. The dump calls every extension for every control,
+// after its own keys and before "children"; an extension writes nothing for a control it has
+// nothing to say about. What it raises fails the dump.
+using TDumpExtension = std::function<void(TControl& control, TDumpKeys& keys)>;
+
+// Returns the number RemoveDumpExtension takes.
+int AddDumpExtension(TDumpExtension extension);
+void RemoveDumpExtension(int id);
 
 std::string DumpWindowsJson();
 

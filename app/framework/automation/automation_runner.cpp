@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <windows.h>
 
 namespace kalvo {
@@ -30,6 +31,7 @@ enum : UINT {
     WM_AUTOMATION_KEYSTATE = WM_APP + 0x3A42, // wParam: modifier bits; lParam: 1 down, 0 up
     WM_AUTOMATION_IDLE = WM_APP + 0x3A43,     // a probe of wait-idle
     WM_AUTOMATION_TIMEOUT = WM_APP + 0x3A44,  // from the watchdog thread
+    WM_AUTOMATION_SET = WM_APP + 0x3A45,      // wParam: the index of the set step
 };
 
 constexpr WPARAM ModShift = 1;
@@ -282,6 +284,41 @@ TBitmap Crop(const TBitmap& source, RECT area) {
     return part;
 }
 
+// What a property setter asks of a set step: a refusal fails the step with `failure` before
+// the reason; a component is named among those of the form (or module) that holds the target,
+// as in its definition; events cannot be bound, since only the program's code names handlers.
+class TSetContext final : public TReadContext {
+public:
+    TSetContext(TComponent& target, std::string failure)
+        : root_(&target), failure_(std::move(failure)) {
+        while (root_->Owner() && !dynamic_cast<TApplication*>(root_->Owner()))
+            root_ = root_->Owner();
+    }
+
+    [[noreturn]] void Fail(int, const std::string& reason) const override {
+        StepFailed(failure_ + reason);
+    }
+
+    TNotifyEvent NotifyHandler(const TFormValue&) const override {
+        Fail(0, "a script cannot bind an event to a handler");
+    }
+
+    void ResolveLater(const TFormValue& value,
+                      std::function<void(TComponent* target)> assign) override {
+        if (value.Kind != fvIdentifier)
+            Fail(value.Line, "a component is named by its name");
+        TComponent* component =
+            value.Text == root_->Name() ? root_ : root_->FindComponent(value.Text);
+        if (!component)
+            Fail(value.Line, root_->Name() + " has no component named '" + value.Text + "'");
+        assign(component);
+    }
+
+private:
+    TComponent* root_;
+    std::string failure_;
+};
+
 class TAutomationRunner;
 TAutomationRunner* CurrentRunner = nullptr;
 
@@ -380,6 +417,9 @@ private:
             return 0;
         case WM_AUTOMATION_TIMEOUT:
             runner->TimedOut();
+            return 0;
+        case WM_AUTOMATION_SET:
+            runner->Assign(std::size_t(wparam));
             return 0;
         default:
             return DefWindowProcW(window, msg, wparam, lparam);
@@ -530,6 +570,13 @@ private:
             break;
         case scExpect:
             Expect(step);
+            break;
+        case scSet:
+            // Assigned from the queue, as input is handled: a setter that opens a message box
+            // or a modal form opens it from the program's dispatch, and the script goes on
+            // inside its loop.
+            Post(window_, WM_AUTOMATION_SET, WPARAM(next_ - 1), 0);
+            EndInput();
             break;
         case scQuit:
             Finish({true, step.Line, ""});
@@ -715,10 +762,68 @@ private:
     }
 
     void Expect(const TScriptStep& step) {
+        const auto [target, property] = ResolveProperty(step.Target);
+        const std::string actual = PropertyText(*target, property);
+        if (actual != step.Text)
+            StepFailed("expect " + step.Target + ": expected " + step.Text + ", found " + actual);
+    }
+
+    // The assignment of the set step `index`, when its message comes out of the queue; the
+    // step fails here when it cannot be made.
+    void Assign(std::size_t index) {
+        if (finished_ || index >= script_.Steps.size())
+            return;
+        const TScriptStep& step = script_.Steps[index];
+        try {
+            Set(step);
+        } catch (const std::exception& error) {
+            Fail(step.Line, error.what());
+        } catch (...) {
+            Fail(step.Line, "an unknown error");
+        }
+    }
+
+    // The value goes through the property's setter, as a form definition's does. The next
+    // step waits for the marker posted behind the assignment, and since timer messages come
+    // after posted messages and paints, what the change posted and the paints it asked for
+    // are handled before it runs.
+    void Set(const TScriptStep& step) {
+        const auto [target, property] = ResolveProperty(step.Target);
+        const TPropertyInfo* info = target->ClassInfo().FindProperty(property);
+        if (!info)
+            StepFailed(NoProperty(*target, property));
+        if (!info->Set)
+            StepFailed("the property " + property + " of " + target->ClassName() +
+                       " cannot be set");
+        TFormValue value = step.Value;
+        // Definitions write booleans in lower case only; scripts take True and False too.
+        if (info->Kind == pkBoolean && value.Kind == fvIdentifier &&
+            (SameText(value.Text, "true") || SameText(value.Text, "false"))) {
+            value.Kind = fvBoolean;
+            value.Boolean = SameText(value.Text, "true");
+            value.Text.clear();
+        }
+        const std::string failure = "set " + step.Target + ": ";
+        TSetContext context(*target, failure);
+        try {
+            info->Set(*target, value, context);
+        } catch (const EStepFailed&) {
+            throw;
+        } catch (const EFormDefinitionError& error) {
+            StepFailed(failure + error.Reason());
+        } catch (const std::exception& error) {
+            StepFailed(failure + error.what());
+        }
+    }
+
+    // The component and the property a dotted path names: FORM.NAME.PROPERTY when FORM.NAME
+    // names a component; NAME.PROPERTY (the property may have dots itself: Font.Name)
+    // otherwise.
+    static std::pair<TComponent*, std::string> ResolveProperty(const std::string& path) {
         std::vector<std::string> parts;
         for (std::size_t start = 0;;) {
-            const std::size_t dot = step.Target.find('.', start);
-            parts.push_back(step.Target.substr(start, dot - start));
+            const std::size_t dot = path.find('.', start);
+            parts.push_back(path.substr(start, dot - start));
             if (dot == std::string::npos)
                 break;
             start = dot + 1;
@@ -729,21 +834,16 @@ private:
                 joined += (i > from ? "." : "") + parts[i];
             return joined;
         };
-        // FORM.NAME.PROPERTY when FORM.NAME names a component; NAME.PROPERTY (the property
-        // may have dots itself: Font.Name) otherwise.
-        TComponent* target = nullptr;
-        std::string property;
         if (parts.size() >= 3)
             if (TForm* form = FormNamed(parts[0]))
-                if ((target = FindIn(*form, parts[1])))
-                    property = join(2);
-        if (!target) {
-            target = &Resolve(parts[0]);
-            property = join(1);
-        }
-        const std::string actual = PropertyText(*target, property);
-        if (actual != step.Text)
-            StepFailed("expect " + step.Target + ": expected " + step.Text + ", found " + actual);
+                if (TComponent* target = FindIn(*form, parts[1]))
+                    return {target, join(2)};
+        return {&Resolve(parts[0]), join(1)};
+    }
+
+    static std::string NoProperty(const TComponent& component, const std::string& property) {
+        return component.Name() + " (" + component.ClassName() + ") has no published property " +
+               property;
     }
 
     static std::string PropertyText(TComponent& component, const std::string& property) {
@@ -758,8 +858,7 @@ private:
         }
         const TPropertyInfo* info = component.ClassInfo().FindProperty(property);
         if (!info)
-            StepFailed(component.Name() + " (" + component.ClassName() +
-                       ") has no published property " + property);
+            StepFailed(NoProperty(component, property));
         if (!info->Get)
             StepFailed("the property " + property + " of " + component.ClassName() +
                        " cannot be read");

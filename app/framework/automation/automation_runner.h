@@ -9,7 +9,8 @@
 // itself has long returned, and the next ticks keep running the script from inside the new
 // loop. Each such step also posts a marker behind its input; the next step waits until the
 // marker has been handled, that is until the input was taken from the queue and dispatched
-// (or until the loop it opened has started to run).
+// (or until the loop it opened has started to run). set assigns its property the same way,
+// from a message of the runner's own posted before its marker.
 //
 // The first failing step writes "automation: LINE: message" to stderr and to the log; a
 // script that ends without quit fails, and so does one that runs longer than its timeout.

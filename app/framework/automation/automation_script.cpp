@@ -191,6 +191,22 @@ std::int64_t Number(const TLineReader& reader, const std::string& text, const ch
     return value;
 }
 
+// One value in the notation of form definitions, read by their parser inside an object of its
+// own. The object closes on the same line, so a comment after the value fails as well.
+TFormValue ParseValue(const TLineReader& reader, int line, const std::string& text) {
+    TFormObject object;
+    try {
+        object = ParseFormDefinition("object Value : TValue { Value = " + text + " }", "set");
+    } catch (const EFormDefinitionError& error) {
+        reader.Fail("'" + text + "' is not a value: " + error.Reason());
+    }
+    if (object.Properties.size() != 1 || !object.Children.empty())
+        reader.Fail("'" + text + "' is not one value");
+    TFormValue value = std::move(object.Properties.front().Value);
+    value.Line = line;
+    return value;
+}
+
 void CheckName(const TLineReader& reader, const std::string& name) {
     if (!IsDottedPath(name, 1, 2))
         reader.Fail("'" + name + "' is not a control name (NAME or FORM.NAME)");
@@ -217,6 +233,18 @@ TScriptStep ParseLine(int line, std::string_view text) {
             reader.Fail("'" + step.Target + "' is not NAME.PROPERTY");
         if (step.Text.empty())
             reader.Fail("expect needs a value after '='");
+        return step;
+    }
+
+    if (command == "set") {
+        // The value, like expect's, is the rest of the line: it may hold blanks and quotes.
+        if (!reader.Next(step.Target) || Trim(reader.Rest()).empty())
+            reader.Fail("set takes NAME.PROPERTY VALUE");
+        step.Command = scSet;
+        step.Text = std::string(Trim(reader.Rest()));
+        if (!IsDottedPath(step.Target, 2, std::numeric_limits<std::size_t>::max()))
+            reader.Fail("'" + step.Target + "' is not NAME.PROPERTY");
+        step.Value = ParseValue(reader, line, step.Text);
         return step;
     }
 

@@ -15,6 +15,7 @@
 //     dump FILE.json               every window of the program, as JSON
 //     screenshot FILE.png [NAME]   the active window, or the named control or form
 //     expect NAME.PROPERTY = VALUE a published property (or Focused, Showing) read as text
+//     set NAME.PROPERTY VALUE      assign a published property through its setter
 //     quit                         end with success: the program closes
 //
 // NAME is a component name, optionally qualified by its form's name: FORM.NAME. In expect, the
@@ -22,11 +23,22 @@
 // the notation of form definitions: 42, true, "text" (quotes and escapes included), alClient,
 // [akLeft, akTop].
 //
+// In set, NAME.PROPERTY is resolved as in expect, when the step runs, and the rest of the line
+// is one value in the notation of form definitions (42, -5, "text", alClient, [akLeft, akTop],
+// strings { "a" "b" }), read by the definition parser when the script is read; a value it
+// does not take fails there. A boolean property also takes true and false in any case (True,
+// FALSE). The value goes through the property's setter, as when a form is read; a component
+// property names another component of the same form; events cannot be set. A read-only
+// property, or a value the setter refuses, fails the step. The next step waits until the
+// messages the change posted have been handled, as after input.
+//
 // KEY names a key, not a character: Enter, Escape, Tab, Space, Backspace, Delete, Insert,
 // Home, End, PageUp, PageDown, Up, Down, Left, Right, F1 to F12, a letter or a digit, each
 // optionally preceded by Shift+, Ctrl+ and Alt+ (in any order). Names are not case-sensitive;
 // `key a` and `key A` press the same key (Shift+A gives a capital letter).
 #pragma once
+
+#include "app/framework/forms/form_definition.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -46,6 +58,7 @@ enum TScriptCommand : std::uint8_t {
     scDump,
     scScreenshot,
     scExpect,
+    scSet,
     scQuit
 };
 
@@ -63,11 +76,14 @@ struct TScriptStep {
     int Line = 0;
     std::string Source; // the line as written, without surrounding blanks
     // click, type, pick, screenshot: the control (NAME or FORM.NAME; empty for a screenshot of
-    // the active window). expect: the whole dotted path before '=', resolved when it runs,
-    // since FORM.NAME.Font.Name and NAME.Font.Name cannot be told apart by the text alone.
+    // the active window). expect, set: the whole dotted path of the property, resolved when
+    // it runs, since FORM.NAME.Font.Name and NAME.Font.Name cannot be told apart by the text
+    // alone.
     std::string Target;
-    // type: the text (UTF-8); dump, screenshot: the file name; expect: the expected value.
+    // type: the text (UTF-8); dump, screenshot: the file name; expect: the expected value;
+    // set: the value as written.
     std::string Text;
+    TFormValue Value;        // set: the value as read
     std::int64_t Number = 0; // pick: the index; sleep: milliseconds
     TKeyStroke Key;          // key
 };

@@ -34,9 +34,10 @@ protected:
     void WndProc(TMessage& message) override;
     void Paint(HDC dc) override;
     void TextChanged() override;
+    // The DrawText format of the label's settings.
+    UINT TextFormat() const;
 
 private:
-    UINT TextFormat() const;
     void AdjustBounds();
 
     bool auto_size_ = true;

@@ -1,3 +1,4 @@
+#include "app/framework/automation/automation_dump.h"
 #include "app/framework/automation/automation_runner.h"
 #include "app/framework/class_info.h"
 #include "app/framework/controls/button.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -282,7 +284,9 @@ Png ReadPng(const fs::path& file) {
 // ---- Controls of the test ----
 
 // A windowless control that fills itself with one colour. It publishes the properties the
-// dump reports where a class has them.
+// dump reports where a class has them, and for set: Partner (a component), PaintedColor (the
+// Color when it last painted, read-only), Ask (a message box with that text, its answer kept)
+// and Fault (the setter raises what the value names).
 class TSwatch : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
@@ -308,6 +312,38 @@ public:
                                    text += " " + QuoteString(item);
                                return text + " }";
                            }})
+                .Property({"Partner",
+                           pkComponent,
+                           nullptr,
+                           [](TComponent& c, const TFormValue& v, TReadContext& context) {
+                               context.ResolveLater(v, [&c](TComponent* partner) {
+                                   static_cast<TSwatch&>(c).partner = partner;
+                               });
+                           },
+                           {}})
+                .Property({"PaintedColor",
+                           pkColor,
+                           nullptr,
+                           {},
+                           [](const TComponent& c) {
+                               return ColorName(static_cast<const TSwatch&>(c).painted);
+                           }})
+                .String(
+                    "Ask", [](const TSwatch&) { return std::wstring(); },
+                    [](TSwatch& s, const std::wstring& text) {
+                        s.answer = MessageBoxW(s.Parent()->Handle(), text.c_str(), L"Question",
+                                               MB_OKCANCEL);
+                    })
+                .String(
+                    "Fault", [](const TSwatch&) { return std::wstring(); },
+                    [](TSwatch&, const std::wstring& fault) {
+                        if (fault == L"definition")
+                            throw EFormDefinitionError("inner.form", 7, "a bad definition");
+                        if (fault == L"range")
+                            throw std::out_of_range("out of range");
+                        if (fault == L"other")
+                            throw 42;
+                    })
                 .Build();
         return info;
     }
@@ -318,9 +354,13 @@ public:
     int item_index = -1;
     int position = 0;
     std::vector<std::wstring> items;
+    TComponent* partner = nullptr;
+    TColor painted = 0;
+    int answer = 0;
 
 protected:
     void Paint(HDC dc) override {
+        painted = Color();
         RECT all{0, 0, Width(), Height()};
         HBRUSH brush = CreateSolidBrush(colour);
         FillRect(dc, &all, brush);
@@ -525,8 +565,8 @@ TEST_F(AutomationTest, ClickReachesWindowedAndWindowlessControlsByName) {
     // The log opens with the process's age and the time from the script's start, each a
     // number of milliseconds.
     std::string log = RawLog();
-    for (const std::string timing : {"process age at the first step: ",
-                                     "time from the script's start to the first step: "}) {
+    for (const std::string timing :
+         {"process age at the first step: ", "time from the script's start to the first step: "}) {
         ASSERT_EQ(log.rfind(timing, 0), 0u) << log;
         const std::size_t ms = log.find(" ms\n");
         ASSERT_NE(ms, std::string::npos) << log;
@@ -579,6 +619,78 @@ TEST_F(AutomationTest, PickSelectsAnEntryAndNotifies) {
     EXPECT_EQ(SendMessageW(scene.list.Handle(), LB_GETCURSEL, 0, 0), 3);
     EXPECT_EQ(scene.choice.notified, std::vector<int>{2});
     EXPECT_EQ(scene.list.notified, (std::vector<int>{1, 3}));
+}
+
+// set assigns through the properties' setters, as a definition does: integers, booleans (in
+// any case), strings, enumerations, sets, dotted paths and references to components of the
+// form; expect reads the values back, and the controls and windows show them.
+TEST_F(AutomationTest, SetAssignsPublishedPropertiesThroughTheirSetters) {
+    Scene scene;
+    scene.main.Show();
+    const TAutomationOutcome outcome = Run("set Go.Left 120\n"
+                                           "set Main.Go.Caption \"Hello \\\"you\\\"\"\n"
+                                           "set Go.Enabled False\n"
+                                           "set Hidden.Visible TRUE\n"
+                                           "set Main.Stop.Align alBottom\n"
+                                           "set Go.Anchors [akRight, akBottom]\n"
+                                           "set Main.Back.Position -5\n"
+                                           "set Back.Checked true\n"
+                                           "set Main.Back.Font.Name \"Courier New\"\n"
+                                           "set Back.Partner Front\n"
+                                           "set Main.Caption \"Set\"\n"
+                                           "expect Go.Left = 120\n"
+                                           "expect Go.Caption = \"Hello \\\"you\\\"\"\n"
+                                           "expect Go.Enabled = false\n"
+                                           "expect Hidden.Visible = true\n"
+                                           "expect Hidden.Showing = true\n"
+                                           "expect Stop.Align = alBottom\n"
+                                           "expect Main.Go.Anchors = [akRight, akBottom]\n"
+                                           "expect Back.Position = -5\n"
+                                           "expect Back.Checked = true\n"
+                                           "expect Back.Font.Name = \"Courier New\"\n"
+                                           "expect Main.Caption = \"Set\"\n"
+                                           "quit\n");
+    EXPECT_PASSED(outcome);
+    const auto window_text = [](HWND window) {
+        wchar_t text[64] = {};
+        GetWindowTextW(window, text, 64);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(scene.go.Left(), 120);
+    EXPECT_EQ(window_text(scene.go.Handle()), L"Hello \"you\"");
+    EXPECT_FALSE(IsWindowEnabled(scene.go.Handle()));
+    EXPECT_TRUE(IsWindowVisible(scene.hidden.Handle()));
+    EXPECT_EQ(scene.go.Anchors(), TAnchors(akRight | akBottom));
+    RECT client{};
+    GetClientRect(scene.main.Handle(), &client);
+    EXPECT_EQ(scene.stop.Align(), alBottom);
+    EXPECT_EQ(scene.stop.Width(), client.right) << "the form laid Stop out along its bottom";
+    EXPECT_EQ(scene.stop.Top() + scene.stop.Height(), client.bottom);
+    EXPECT_EQ(scene.back.position, -5);
+    EXPECT_TRUE(scene.back.checked);
+    EXPECT_EQ(scene.back.Font().Name(), L"Courier New");
+    EXPECT_EQ(scene.back.partner, &scene.front);
+    EXPECT_EQ(window_text(scene.main.Handle()), L"Set");
+}
+
+// What a set causes is handled before the next step: the repaint it asked for has been done.
+// A setter that opens a message box opens it from the queue, so the script goes on inside its
+// loop and answers it.
+TEST_F(AutomationTest, SetLetsTheProgramHandleWhatTheChangeCaused) {
+    Scene scene;
+    scene.main.Show();
+    EXPECT_PASSED(Run("wait-idle\n"
+                      "expect Back.PaintedColor = clBtnFace\n"
+                      "set Back.Color clLime\n"
+                      "expect Back.PaintedColor = clLime\n"
+                      "set Back.Color 0x123456\n"
+                      "expect Back.PaintedColor = 1193046\n"
+                      "set Back.Ask \"Go on?\"\n"
+                      "expect Back.Showing = true\n"
+                      "key Escape\n"
+                      "wait-idle\n"
+                      "quit\n"));
+    EXPECT_EQ(scene.back.answer, IDCANCEL);
 }
 
 // A click opens a modal form; the script goes on inside its loop and the keys reach the
@@ -783,6 +895,138 @@ TEST_F(AutomationTest, DumpDescribesEveryWindowAndControl) {
     EXPECT_EQ(FindNamed(*main, "Field")->operator[]("text").text, "abc");
 }
 
+// Removes a dump extension at the end of a test, passed or not.
+class ExtensionScope {
+public:
+    explicit ExtensionScope(TDumpExtension extension)
+        : id_(AddDumpExtension(std::move(extension))) {}
+    ~ExtensionScope() { RemoveDumpExtension(id_); }
+    ExtensionScope(const ExtensionScope&) = delete;
+    ExtensionScope& operator=(const ExtensionScope&) = delete;
+    int Id() const { return id_; }
+
+private:
+    int id_;
+};
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.members)
+        keys.push_back(key);
+    return keys;
+}
+
+// Extensions add their keys to the controls they speak of, after the dump's own keys and
+// before "children", in the order the extensions were added; removed, they leave the dump as
+// it was.
+TEST_F(AutomationTest, DumpExtensionsAddKeysBeforeTheChildren) {
+    Scene scene;
+    scene.main.Show();
+    test::PumpMessages();
+    const std::string plain = DumpControlJson(scene.main);
+    ExtensionScope skin([](TControl& control, TDumpKeys& keys) {
+        if (control.Name() == "Go") {
+            keys.String("skinSection", "BUTTON");
+            keys.Integer("sectionIndex", 12);
+        } else if (control.Name() == "Back") {
+            keys.Integer("sectionIndex", -1);
+        } else if (control.Name() == "Main") {
+            keys.Object("skinManager", [](TDumpValues& manager) {
+                manager.String("skinName", "Topaz \"internal\"");
+                manager.String("skinInfo", "6.14");
+                manager.Boolean("active", true);
+                manager.Integer("hueOffset", -120);
+            });
+        }
+    });
+    ExtensionScope second([](TControl& control, TDumpKeys& keys) {
+        if (control.Name() == "Go")
+            keys.Boolean("second", false);
+    });
+    EXPECT_PASSED(Run("dump " + Quoted(File("windows.json")) + "\nquit\n"));
+    const Json windows = ReadJson(File("windows.json"));
+    const Json* main = FindNamed(windows, "Main");
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::string> common = {"class",   "name",    "text",   "bounds",
+                                             "visible", "enabled", "focused"};
+    const auto with = [&common](std::vector<std::string> more) {
+        std::vector<std::string> keys = common;
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    EXPECT_EQ(Keys(*main),
+              with({"position", "topmost", "clientOrigin", "skinManager", "children"}));
+    const Json& manager = (*main)["skinManager"];
+    EXPECT_EQ(Keys(manager),
+              (std::vector<std::string>{"skinName", "skinInfo", "active", "hueOffset"}));
+    EXPECT_EQ(manager["skinName"].text, "Topaz \"internal\"");
+    EXPECT_EQ(manager["skinInfo"].text, "6.14");
+    EXPECT_TRUE(manager["active"].boolean);
+    EXPECT_EQ(manager["hueOffset"].number, -120);
+
+    const Json& go = *FindNamed(*main, "Go");
+    EXPECT_EQ(Keys(go), with({"skinSection", "sectionIndex", "second", "children"}));
+    EXPECT_EQ(go["skinSection"].text, "BUTTON");
+    EXPECT_EQ(go["sectionIndex"].number, 12);
+    EXPECT_FALSE(go["second"].boolean);
+    const Json& back = *FindNamed(*main, "Back");
+    EXPECT_EQ(Keys(back), with({"checked", "itemIndex", "items", "position", "sectionIndex"}));
+    EXPECT_EQ(back["sectionIndex"].number, -1);
+    EXPECT_EQ(Keys(*FindNamed(*main, "Stop")), with({"children"}));
+
+    RemoveDumpExtension(skin.Id());
+    RemoveDumpExtension(second.Id());
+    EXPECT_EQ(DumpControlJson(scene.main), plain);
+}
+
+// An extension that writes a key its object already has, or an object inside an object, fails
+// the dump step with the reason, and no file is written.
+TEST_F(AutomationTest, DumpExtensionsCannotRepeatKeysOrNestDeeper) {
+    struct Case {
+        std::function<void(TDumpKeys&)> write;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[](TDumpKeys& keys) { keys.String("name", "Other"); },
+         "the dump writes the key \"name\" twice in one object"},
+        {[](TDumpKeys& keys) { keys.Integer("children", 0); },
+         "the dump writes the key \"children\" twice in one object"},
+        {[](TDumpKeys& keys) {
+             keys.Integer("index", 1);
+             keys.Boolean("index", true);
+         },
+         "the dump writes the key \"index\" twice in one object"},
+        {[](TDumpKeys& keys) {
+             keys.Object("skin", [](TDumpValues& skin) {
+                 skin.String("name", "a");
+                 skin.String("name", "b");
+             });
+         },
+         "the dump writes the key \"name\" twice in one object"},
+        {[](TDumpKeys& keys) {
+             keys.Object("skin", [](TDumpValues& skin) {
+                 dynamic_cast<TDumpKeys&>(skin).Object("inner", [](TDumpValues&) {});
+             });
+         },
+         "the dump takes objects one level deep only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Scene scene;
+        scene.main.Show();
+        ExtensionScope extension([&c](TControl& control, TDumpKeys& keys) {
+            if (control.Name() == "Go")
+                c.write(keys);
+        });
+        const TAutomationOutcome outcome =
+            Run("click Go\ndump " + Quoted(File("windows.json")) + "\nquit\n");
+        EXPECT_FALSE(outcome.Passed);
+        EXPECT_EQ(outcome.Line, 2);
+        EXPECT_EQ(outcome.Message, c.message);
+        EXPECT_FALSE(fs::exists(File("windows.json")));
+    }
+}
+
 // Screenshots of the active window, of a form and of a windowless control (the part of its
 // parent where it is, Front included where it covers Back).
 TEST_F(AutomationTest, ScreenshotsWriteWhatTheWindowShows) {
@@ -834,6 +1078,24 @@ TEST_F(AutomationTest, FailuresNameTheLineAndStopTheScript) {
         {"expect Main.Stop.Focused = true", "expect Main.Stop.Focused: expected true, found false"},
         {"expect Go.Nothing = 1", "Go (TButton) has no published property Nothing"},
         {"expect Main.Go.OnClick = x", "the property OnClick of TButton cannot be read"},
+        {"set Nobody.Left 1", "no form has a component named Nobody"},
+        {"set Missing.Go.Left 1", "no form has a component named Missing"},
+        {"set Go.Nothing 1", "Go (TButton) has no published property Nothing"},
+        {"set Back.Items strings { \"a\" }", "the property Items of TSwatch cannot be set"},
+        {"set Go.Left \"wide\"", "set Go.Left: expected an integer, found a string"},
+        {"set Go.Left 3000000000", "set Go.Left: the number 3000000000 is too large"},
+        {"set Go.Enabled yes", "set Go.Enabled: expected true or false, found a name"},
+        {"set Go.Align alMiddle",
+         "set Go.Align: 'alMiddle' is not one of alNone, alTop, alBottom, alLeft, alRight, "
+         "alClient"},
+        {"set Main.Go.Anchors [akLeft, akUp]",
+         "set Main.Go.Anchors: 'akUp' is not a member of this set"},
+        {"set Go.Font.Color clMauve", "set Go.Font.Color: 'clMauve' is not a colour name"},
+        {"set Back.Partner Nobody", "set Back.Partner: Main has no component named 'Nobody'"},
+        {"set Go.OnClick GoClick", "set Go.OnClick: a script cannot bind an event to a handler"},
+        {"set Back.Fault \"definition\"", "set Back.Fault: a bad definition"},
+        {"set Back.Fault \"range\"", "set Back.Fault: out of range"},
+        {"set Back.Fault \"other\"", "an unknown error"},
         {"sleep 5000", "the script timed out after 400 ms", 400},
     };
     for (const Case& c : cases) {

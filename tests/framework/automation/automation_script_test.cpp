@@ -1,6 +1,9 @@
 #include "app/framework/automation/automation_script.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace kalvo {
@@ -60,6 +63,79 @@ TEST(AutomationScript, ReadsEveryCommandWithItsLineAndArguments) {
     EXPECT_EQ(script.Steps[2].Key.VirtualKey, VK_TAB);
     EXPECT_TRUE(script.Steps[2].Key.Shift);
     EXPECT_FALSE(script.Steps[2].Key.Alt);
+}
+
+TFormValue Value(TFormValueKind kind, std::int64_t integer, bool boolean, std::string text,
+                 std::vector<std::string> list = {}) {
+    TFormValue value;
+    value.Kind = kind;
+    value.Integer = integer;
+    value.Boolean = boolean;
+    value.Text = std::move(text);
+    value.List = std::move(list);
+    return value;
+}
+TFormValue Integer(std::int64_t number) {
+    return Value(fvInteger, number, false, "");
+}
+TFormValue Boolean(bool on) {
+    return Value(fvBoolean, 0, on, "");
+}
+TFormValue Text(TFormValueKind kind, std::string text) {
+    return Value(kind, 0, false, std::move(text));
+}
+TFormValue List(TFormValueKind kind, std::vector<std::string> list) {
+    return Value(kind, 0, false, "", std::move(list));
+}
+
+// set keeps the value as written and reads it as a form definition does; the value's line is
+// the script's.
+TEST(AutomationScript, ReadsSetValuesInTheNotationOfDefinitions) {
+    struct Case {
+        const char* line;
+        const char* target;
+        const char* text;
+        TFormValue value;
+    };
+    const Case cases[] = {
+        {"set sSkinManager1.HueOffset 120", "sSkinManager1.HueOffset", "120", Integer(120)},
+        {"set Main.Go.Left\t-5", "Main.Go.Left", "-5", Integer(-5)},
+        {"set Go.Tag 0x1F", "Go.Tag", "0x1F", Integer(31)},
+        {"set Go.Enabled false", "Go.Enabled", "false", Boolean(false)},
+        {"set Go.Visible true", "Go.Visible", "true", Boolean(true)},
+        // Booleans in other cases are names here; the runner reads them for boolean properties.
+        {"set sSkinManager1.Active False", "sSkinManager1.Active", "False",
+         Text(fvIdentifier, "False")},
+        {"set sLabel1.Caption   \"Hello, \\\"you\\\"\"  ", "sLabel1.Caption",
+         "\"Hello, \\\"you\\\"\"", Text(fvString, "Hello, \"you\"")},
+        {"set Go.Caption \"one \" \"two\"", "Go.Caption", "\"one \" \"two\"",
+         Text(fvString, "one two")},
+        {"set Go.Font.Name \"Tahoma\"", "Go.Font.Name", "\"Tahoma\"", Text(fvString, "Tahoma")},
+        {"set Go.Align alClient", "Go.Align", "alClient", Text(fvIdentifier, "alClient")},
+        {"set Go.Anchors [akLeft, akTop]", "Go.Anchors", "[akLeft, akTop]",
+         List(fvSet, {"akLeft", "akTop"})},
+        {"set Go.Anchors []", "Go.Anchors", "[]", List(fvSet, {})},
+        {"set Memo.Lines strings { \"a\" \"b c\" }", "Memo.Lines", "strings { \"a\" \"b c\" }",
+         List(fvStrings, {"a", "b c"})},
+    };
+    std::string text;
+    for (const Case& c : cases)
+        text += std::string(c.line) + "\n\n";
+    const TAutomationScript script = ParseAutomationScript(text);
+    ASSERT_EQ(script.Steps.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const TScriptStep& step = script.Steps[i];
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(step.Command, scSet);
+        EXPECT_EQ(step.Line, int(2 * i + 1));
+        EXPECT_EQ(step.Target, c.target);
+        EXPECT_EQ(step.Text, c.text);
+        EXPECT_TRUE(SameFormContent(step.Value, c.value))
+            << "kind " << step.Value.Kind << ", integer " << step.Value.Integer << ", text "
+            << step.Value.Text << ", " << step.Value.List.size() << " in the list";
+        EXPECT_EQ(step.Value.Line, step.Line);
+    }
 }
 
 TEST(AutomationScript, NamesKeysWithModifiers) {
@@ -125,6 +201,20 @@ TEST(AutomationScript, ErrorsNameTheLine) {
         {"expect Button1 = 1\n", 1, "is not NAME.PROPERTY"},
         {"expect Button1.Caption =\n", 1, "needs a value"},
         {"expect A B.C = 1\n", 1, "is not NAME.PROPERTY"},
+        {"set\n", 1, "set takes NAME.PROPERTY VALUE"},
+        {"quit\nset Go.Caption\n", 2, "set takes NAME.PROPERTY VALUE"},
+        {"set Go.Caption   \t\n", 1, "set takes NAME.PROPERTY VALUE"},
+        {"set Go 1\n", 1, "'Go' is not NAME.PROPERTY"},
+        {"set Go. 1\n", 1, "'Go.' is not NAME.PROPERTY"},
+        {"set Go.Left 1 2\n", 1, "'1 2' is not a value"},
+        {"set Go.Left 12abc\n", 1, "'12abc' is not a value"},
+        {"set Go.Caption \"open\n", 1, "'\"open' is not a value"},
+        {"set Go.Left = 5\n", 1, "'= 5' is not a value"},
+        {"set Go.Left 5 # five\n", 1, "'5 # five' is not a value"},
+        {"set Go.Left 5 }\n", 1, "'5 }' is not a value"},
+        {"set Go.Left 5 object X : TButton { }\n", 1,
+         "'5 object X : TButton { }' is not one value"},
+        {"set Go.Left 5 Top = 6\n", 1, "'5 Top = 6' is not one value"},
         {"quit now\n", 1, "quit takes no arguments"},
         {"click A\ntype B \"\xC3\x28\"\n", 2, "not valid UTF-8"},
         {"click A\ntype B \"\xED\xA0\x80\"\n", 2, "not valid UTF-8"},

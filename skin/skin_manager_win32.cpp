@@ -1,11 +1,13 @@
-#include "controls/s_skin_manager.h"
+#include "skin/skin_manager_win32.h"
 
 #include "app/framework/application.h"
 #include "app/framework/class_info.h"
 #include "app/framework/controls/control_properties.h"
 #include "app/framework/platform/text_convert.h"
-#include "controls/default_skin_manager.h"
-#include "controls/skin_change_flags.h"
+#include "app/framework/form.h"
+#include "skin/default_skin_manager_win32.h"
+#include "skin/skin_broadcast_win32.h"
+#include "skin/skin_change_flags.h"
 #include "skin/skin_adjustment.h"
 #include "skin/skin_error.h"
 #include "skin/skin_files.h"
@@ -14,6 +16,7 @@
 #include "skin/stored_skins_form.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <stdexcept>
 #include <utility>
 
@@ -41,6 +44,20 @@ const std::pair<const char*, std::wstring ThirdPartyList::*> ThirdPartyEntries[]
     {"ThirdToolBar", &ThirdPartyList::ThirdToolBar},
     {"ThirdStatusBar", &ThirdPartyList::ThirdStatusBar},
 };
+
+const std::pair<const char*, TacFormAnimation TacAnimEffects::*> AnimationEntries[] = {
+    {"DialogShow", &TacAnimEffects::DialogShow},
+    {"FormShow", &TacAnimEffects::FormShow},
+    {"PageChange", &TacAnimEffects::PageChange},
+    {"SkinChanging", &TacAnimEffects::SkinChanging},
+};
+
+const TEnumInfo SkinningRuleNames{
+    {{"srStdForms", srStdForms}, {"srStdDialogs", srStdDialogs}, {"srThirdParty", srThirdParty}}};
+const TEnumInfo ButtonEventNames{{{"beMouseEnter", beMouseEnter},
+                                  {"beMouseLeave", beMouseLeave},
+                                  {"beMouseDown", beMouseDown},
+                                  {"beMouseUp", beMouseUp}}};
 
 TClassInfo BuildClassInfo() {
     using M = TsSkinManager;
@@ -71,12 +88,30 @@ TClassInfo BuildClassInfo() {
         // The version of the loaded skin. A definition stores the text the skin gave when it
         // was written; it is read and dropped, since the skin loaded now gives its own.
         .String("SkinInfo", &M::SkinInfo, [](M&, const std::wstring&) {})
+        // The skin system's version: never stored, only read.
+        .String(
+            "Version", [](const M&) { return M::Version(); }, [](M&, const std::wstring&) {})
         .Event("OnBeforeChange", &M::OnBeforeChange)
         .Event("OnAfterChange", &M::OnAfterChange)
         .Boolean("SkinnedPopups", &M::SkinnedPopups, &M::SetSkinnedPopups)
+        .SetOf("SkinningRules", SkinningRuleNames, &M::SkinningRules, &M::SetSkinningRules)
+        .SetOf(
+            "AnimEffects.Buttons.Events", ButtonEventNames,
+            [](const M& m) { return m.AnimEffects.ButtonEvents; },
+            [](M& m, TacBtnEvents events) { m.AnimEffects.ButtonEvents = events; })
         .String(
             "MenuSupport.IcoLineSkin", [](const M& m) { return m.MenuSupport.IcoLineSkin; },
             [](M& m, const std::wstring& section) { m.MenuSupport.IcoLineSkin = section; });
+    for (const auto& [name, member] : AnimationEntries) {
+        builder.Boolean(
+            std::string("AnimEffects.") + name + ".Active",
+            [member](const M& m) { return (m.AnimEffects.*member).Active; },
+            [member](M& m, bool active) { (m.AnimEffects.*member).Active = active; });
+        builder.Integer(
+            std::string("AnimEffects.") + name + ".Time",
+            [member](const M& m) { return (m.AnimEffects.*member).Time; },
+            [member](M& m, int time) { (m.AnimEffects.*member).Time = time; });
+    }
     for (const auto& [name, member] : ThirdPartyEntries)
         builder.String(
             std::string("ThirdParty.") + name,
@@ -118,12 +153,16 @@ void InformUser(const std::string& text) {
 TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
     if (!DefaultSkinManager())
         SetDefaultSkinManager(this);
+    RefreshThirdPartyLists();
 }
 
 TsSkinManager::~TsSkinManager() {
+    SetState(csDestroying, true);
     SetActive(false);
-    if (DefaultSkinManager() == this)
+    if (DefaultSkinManager() == this) {
+        UninstallSkinThreadHook();
         SetDefaultSkinManager(nullptr);
+    }
 }
 
 TsSkinManager* TsSkinManager::DefaultManager() {
@@ -236,6 +275,7 @@ void TsSkinManager::Loaded() {
         if (classes.empty())
             classes = defaults.*entry.second;
     }
+    RefreshThirdPartyLists();
     if (active_ && !skin_name_.empty())
         AnnounceNewSkin(false);
 }
@@ -316,6 +356,8 @@ void TsSkinManager::AnnounceNewSkin(bool repaint) {
     // loaded skin.
     if (Reading() || !model_.Loaded)
         return;
+    if (repaint)
+        LockForms();
     model_.SkinData.Active = false;
     {
         const TFlagScope sending(SendingNewSkin);
@@ -323,25 +365,182 @@ void TsSkinManager::AnnounceNewSkin(bool repaint) {
         Broadcast(acNewSkin);
     }
     model_.SkinData.Active = true;
+    if (IsDefault() && !SkinThreadHookInstalled())
+        InstallSkinThreadHook(skinning_rules_);
     if (repaint)
         RepaintAll();
 }
 
 void TsSkinManager::AnnounceSkinRemoval() {
+    if (IsDefault())
+        UninstallSkinThreadHook();
     model_.SkinData.Active = false;
-    const TFlagScope sending(SendingRemoveSkin);
-    Broadcast(acRemoveSkin);
-    model_.Clear();
-    from_package_ = false;
+    {
+        const TFlagScope sending(SendingRemoveSkin);
+        Broadcast(acRemoveSkin);
+        model_.Clear();
+        from_package_ = false;
+    }
+    if (active_control_)
+        ChangeActiveControl(nullptr);
 }
 
 void TsSkinManager::RepaintAll() {
     Broadcast(acStopFading);
+    if (!Reading())
+        LockForms();
     Broadcast(acRepaintSkin);
+    if (!Reading())
+        UnlockForms(true);
+    for (HWND popup : PopupWindows())
+        if (IsWindowVisible(popup))
+            RedrawWindow(popup, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void TsSkinManager::Broadcast(TacAlphaCommand) {
-    // The walk over forms and controls comes with the control skin state.
+void TsSkinManager::Broadcast(TacAlphaCommand command) {
+    BroadcastAlphaMessage(AlphaMessage(command, LPARAM(this)));
+}
+
+namespace {
+
+bool ApplicationMinimized() {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    return main && main->HandleAllocated() && IsIconic(main->Handle());
+}
+
+} // namespace
+
+// The forms a skin change holds back: visible, not minimized, top level, skinned by a
+// provider of this manager.
+std::vector<TForm*> TsSkinManager::LockableForms() const {
+    std::vector<TForm*> forms;
+    for (TForm* form : SkinnedForms()) {
+        if (!form->HandleAllocated() || form->Parent() || !IsWindowVisible(form->Handle()) ||
+            IsIconic(form->Handle()))
+            continue;
+        auto* provider = reinterpret_cast<TComponent*>(SendAlphaCommand(*form, acGetProvider));
+        if (provider && provider->Owner() == Owner())
+            forms.push_back(form);
+    }
+    return forms;
+}
+
+void TsSkinManager::LockForms() {
+    if (ApplicationMinimized())
+        return;
+    if (IsDefault() && AnimEffects.SkinChanging.Active)
+        SkinChangeAnimating = true;
+    for (TForm* form : LockableForms())
+        SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TsSkinManager::UnlockForms(bool animate) {
+    if (ApplicationMinimized())
+        return;
+    if (IsDefault())
+        SkinChangeAnimating = false;
+    for (TForm* form : LockableForms()) {
+        HWND window = form->Handle();
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+        if (animate)
+            RedrawWindow(window, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+}
+
+void TsSkinManager::SetSkinningRules(TacSkinningRules rules) {
+    skinning_rules_ = rules;
+    if (IsDefault() && SkinThreadHookInstalled())
+        InstallSkinThreadHook(rules);
+}
+
+void TsSkinManager::ChangeActiveControl(TControl* control) {
+    if (control == active_control_)
+        return;
+    TControl* previous = active_control_;
+    active_control_ = control;
+    if (previous)
+        SendAlphaCommand(*previous, acDeactivated, LPARAM(this));
+    if (control)
+        SendAlphaCommand(*control, acActivated, LPARAM(this));
+}
+
+void TsSkinManager::Notification(TControl* control) {
+    if (control == active_control_)
+        active_control_ = nullptr;
+}
+
+void TsSkinManager::RefreshThirdPartyLists() {
+    for (int i = 0; i < ThirdPartyListCount; ++i) {
+        std::vector<std::wstring>& list = third_party_lists_[i];
+        list.clear();
+        const std::wstring& text = ThirdParty.*ThirdPartyEntries[i].second;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find(L'\n', start), text.size());
+            std::wstring line = text.substr(start, end - start);
+            while (!line.empty() && std::iswspace(line.back()))
+                line.pop_back();
+            while (!line.empty() && std::iswspace(line.front()))
+                line.erase(line.begin());
+            if (!line.empty())
+                list.push_back(std::move(line));
+            start = end + 1;
+        }
+    }
+}
+
+const std::vector<std::wstring>& TsSkinManager::ThirdPartyClasses(int index) const {
+    static const std::vector<std::wstring> none;
+    return index >= 0 && index < ThirdPartyListCount ? third_party_lists_[index] : none;
+}
+
+namespace {
+
+bool UsableMenuColor(TColor color) {
+    return color != TColor(-1) && color != TransparentColor && color != 0xFFFFFF;
+}
+
+} // namespace
+
+const TsGeneralData* TsSkinManager::Section(const char* name) const {
+    const int index = model_.FindSection(name);
+    return index >= 0 ? &model_.SectionTable[std::size_t(index)] : nullptr;
+}
+
+TColor TsSkinManager::GlobalSkinColor() const {
+    const TsGeneralData* global = Section("GLOBALINFO");
+    return global ? ColorToRGB(global->Color) : SysColorRGB(COLOR_BTNFACE);
+}
+
+TColor TsSkinManager::GlobalSkinFontColor() const {
+    const TsGeneralData* global = Section("GLOBALINFO");
+    return global ? ColorToRGB(global->FontColor.Color) : TransparentColor;
+}
+
+TColor TsSkinManager::GlobalHotColor() const {
+    const TsGeneralData* global = Section("GLOBALINFO");
+    return global ? ColorToRGB(global->HotColor) : SysColorRGB(COLOR_WINDOW);
+}
+
+TColor TsSkinManager::EditHotFontColor() const {
+    const TsGeneralData* edit = Section("EDIT");
+    return edit ? ColorToRGB(edit->HotFontColor.Color) : TransparentColor;
+}
+
+TColor TsSkinManager::MenuHotColor() const {
+    const TsGeneralData* item = Section("MENUITEM");
+    return item && UsableMenuColor(item->HotColor) ? ColorToRGB(item->HotColor)
+                                                   : SysColorRGB(COLOR_HIGHLIGHT);
+}
+
+TColor TsSkinManager::MenuHotFontColor() const {
+    const TsGeneralData* item = Section("MENUITEM");
+    if (item && UsableMenuColor(item->HotColor) && UsableMenuColor(item->HotFontColor.Color) &&
+        item->HotFontColor.Color != 0)
+        return ColorToRGB(item->HotFontColor.Color);
+    return SysColorRGB(COLOR_HIGHLIGHTTEXT);
 }
 
 } // namespace kalvo

@@ -1,20 +1,28 @@
 // TsSkinManager: the non-visual component of a form that owns the skin its windows are painted
 // with. It finds the skin named by SkinName (a packed file or a folder in the skin directory,
-// or one of its internal skins), loads it with its hue and saturation adjustment and keeps
-// the loaded model for the painters. The first manager of the process is the default one.
+// or one of its internal skins), loads it with its hue and saturation adjustment, keeps the
+// loaded model for the painters and tells every skinned form and control of the process, with
+// the command message SM_ALPHACMD, that a skin was loaded, removed or must be repainted. The
+// first manager of the process is the default one.
 #pragma once
 
 #include "app/framework/component.h"
+#include "imaging/color.h"
 #include "skin/alpha_commands.h"
 #include "skin/known_indexes.h"
 #include "skin/skin_model.h"
 #include "skin/skin_sources.h"
+#include "skin/skin_thread_hook_win32.h"
 #include "skin/stored_skins.h"
 
 #include <string>
 #include <vector>
 
 namespace kalvo {
+
+class TControl;
+class TForm;
+class TsSkinManager;
 
 // How popup menus look.
 struct TacMenuSupport {
@@ -42,6 +50,34 @@ struct ThirdPartyList {
     std::wstring ThirdTabControl = L" ";
     std::wstring ThirdToolBar = L" ";
     std::wstring ThirdStatusBar = L" ";
+};
+inline constexpr int ThirdPartyListCount = 17;
+
+// One animation of the skin system: whether it runs and for how long.
+struct TacFormAnimation {
+    bool Active = true;
+    int Time = 0; // milliseconds
+};
+
+enum TacBtnEvent : std::uint8_t {
+    beMouseEnter = 1,
+    beMouseLeave = 2,
+    beMouseDown = 4,
+    beMouseUp = 8,
+};
+using TacBtnEvents = std::uint8_t;
+
+// The animations of the controls and forms a manager skins.
+struct TacAnimEffects {
+    explicit TacAnimEffects(TsSkinManager* manager) : Manager(manager) {}
+    TsSkinManager* Manager;
+    // The mouse events on which buttons fade to their new look.
+    TacBtnEvents ButtonEvents = beMouseEnter | beMouseLeave | beMouseDown | beMouseUp;
+    TacFormAnimation DialogShow;
+    TacFormAnimation FormShow;
+    TacFormAnimation PageChange;
+    // The cross-fade of a visible form when its skin changes.
+    TacFormAnimation SkinChanging{true, 100};
 };
 
 class TsSkinManager : public TComponent {
@@ -95,6 +131,39 @@ public:
     // Indexes of the sections and masks painters use without looking them up; all -1 while
     // no skin is announced.
     const TacKnownIndexes& KnownIndexes() const { return known_indexes_; }
+    // The version of the skin system.
+    static std::wstring Version() { return L"6.23"; }
+
+    // Which foreign windows the default manager's thread hook is to skin.
+    TacSkinningRules SkinningRules() const { return skinning_rules_; }
+    void SetSkinningRules(TacSkinningRules rules);
+
+    // The colours of the loaded skin, each with its fallback when the skin lacks the section.
+    TColor GlobalSkinColor() const;     // GLOBALINFO COLOR, else the button face colour
+    TColor GlobalSkinFontColor() const; // GLOBALINFO FONTCOLOR, else 0xFF00FF
+    TColor GlobalHotColor() const;      // GLOBALINFO HOTCOLOR, else the window colour
+    TColor EditHotFontColor() const;    // EDIT HOTFONTCOLOR, else 0xFF00FF
+    TColor MenuHotColor() const;        // MENUITEM HOTCOLOR when usable, else the highlight
+    TColor MenuHotFontColor() const;    // MENUITEM HOTFONTCOLOR when usable, else its text
+
+    // The control under the mouse, as far as the manager's controls tell it; the previous one
+    // hears acDeactivated, the new one acActivated.
+    TControl* ActiveControl() const { return active_control_; }
+    void ChangeActiveControl(TControl* control);
+    // A control is going away: the manager forgets it.
+    void Notification(TControl* control);
+
+    // The ThirdParty entries as lists of class names, refreshed from their texts after
+    // construction and after the definition is read.
+    const std::vector<std::wstring>& ThirdPartyClasses(int index) const;
+
+    // Tells every control about the loaded skin; with `repaint`, then repaints them all.
+    // Nothing while the definition is read or no skin is loaded.
+    void AnnounceNewSkin(bool repaint);
+    // Tells every control that the skin is gone, then frees the model.
+    void AnnounceSkinRemoval();
+    // Stops the fades and repaints every skinned form and control with the current skin.
+    void RepaintAll();
 
     void Loaded() override;
 
@@ -104,6 +173,7 @@ public:
 
     TacMenuSupport MenuSupport;
     ThirdPartyList ThirdParty;
+    TacAnimEffects AnimEffects{this};
     // Skins carried in the form definition (a package each, or an unpacked skin), found by
     // name after the skin directory is looked at.
     TsStoredSkins InternalSkins;
@@ -117,14 +187,15 @@ private:
     bool LoadFrom(const TSkinSource& source);
     // Loads the current skin again with the current adjustment and common lines.
     void ReloadSkin();
-    // The skin is loaded: tell the controls (held back while the definition is read).
-    void AnnounceNewSkin(bool repaint);
-    // The skin is gone: tell the controls, then free the model.
-    void AnnounceSkinRemoval();
-    void RepaintAll();
-    // Sends a skin command to every skinned form and control. The broadcast comes with the
-    // control skin state; until then nothing listens.
+    // Sends a skin command, with this manager in lParam, to every skinned form and control.
     void Broadcast(TacAlphaCommand command);
+    // Drawing of the visible skinned forms of this manager held back for a skin change, and
+    // let go again (with the change's animation and a full redraw when `animate`).
+    void LockForms();
+    void UnlockForms(bool animate);
+    std::vector<TForm*> LockableForms() const;
+    void RefreshThirdPartyLists();
+    const TsGeneralData* Section(const char* name) const;
 
     bool active_ = true;
     bool allow_glowing_ = true;
@@ -138,6 +209,9 @@ private:
     TsSkinModel model_;
     bool from_package_ = false;
     TacKnownIndexes known_indexes_;
+    TacSkinningRules skinning_rules_ = AllSkinningRules;
+    TControl* active_control_ = nullptr;
+    std::vector<std::wstring> third_party_lists_[ThirdPartyListCount];
 };
 
 } // namespace kalvo

@@ -1,4 +1,4 @@
-#include "controls/default_skin_manager.h"
+#include "skin/default_skin_manager_win32.h"
 
 namespace kalvo {
 

@@ -1,0 +1,155 @@
+// The painting operations of the control skin state: the control's whole background, its
+// border corners against a changed parent, and the copy of its cache to the screen.
+#include "render/common_data_win32.h"
+
+#include "app/framework/win_control.h"
+#include "render/border_painter.h"
+#include "render/mask_image.h"
+#include "render/pixel_copy.h"
+#include "render/section_painter.h"
+#include "skin/skin_manager_win32.h"
+
+namespace kalvo {
+
+namespace {
+
+TRect ToTRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// A group box window of the system's button class without a sunken edge.
+bool IsFramedGroupBox(HWND window) {
+    wchar_t name[8] = {};
+    GetClassNameW(window, name, 8);
+    return lstrcmpiW(name, L"Button") == 0 &&
+           (GetWindowLongPtrW(window, GWL_STYLE) & 0x0F) == BS_GROUPBOX &&
+           !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+}
+
+} // namespace
+
+void TsCommonData::PaintControlSkin(const BackgroundInfo& background, bool fill_centre, int state,
+                                    const RECT& rect, POINT offset, TBitmap& bitmap,
+                                    bool use_background) {
+    const TsSkinModel* skin = Skin();
+    const TsGeneralData* section = Section();
+    if (!skin || !section || rect.left < 0 || rect.top < 0 || rect.right > bitmap.Width() ||
+        rect.bottom > bitmap.Height())
+        return;
+    const TRect area = ToTRect(rect);
+    PaintSectionFill(*skin, SectionIndex, background, state, area, {offset.x, offset.y}, bitmap,
+                     TextureIndex, HotTextureIndex,
+                     custom_color_ ? OwnerColor() : TransparentColor);
+    const BackgroundInfo shifted = Shifted(background, offset.x, offset.y);
+    if (skin->MaskIndexValid(BorderMaskIndex))
+        PaintBorderMask(bitmap, area, fill_centre, shifted, *skin, BorderMaskIndex, state,
+                        use_background);
+    DrawCornerImages(bitmap, area, state, *skin, *section);
+}
+
+void TsCommonData::PaintControlSkinFrom(TControl& control, bool use_background, bool fill_centre,
+                                        int state, TBitmap& bitmap, POINT offset,
+                                        const RECT& rect) {
+    TBackgroundQuery query;
+    QueryBackground(query, control, false);
+    PaintControlSkin(ToBackgroundInfo(query), fill_centre, state, rect, offset, bitmap,
+                     use_background);
+}
+
+void TsCommonData::UpdateCorners(int state, int corners) {
+    const TsSkinModel* skin = Skin();
+    if (!skin || !skin->MaskIndexValid(BorderMaskIndex) || !CacheBitmap || !OwnerControl ||
+        OwnerControl->Width() < 2 || OwnerControl->Height() < 2 ||
+        CacheBitmap->Width() != OwnerControl->Width() ||
+        CacheBitmap->Height() != OwnerControl->Height())
+        return;
+    const TsMaskData& mask = skin->MaskTable[std::size_t(BorderMaskIndex)];
+    TBackgroundQuery query;
+    if (OwnerControl->Parent())
+        QueryBackground(query, *OwnerControl->Parent(), false);
+    else
+        query = {nullptr, OwnerColor(), 0, 0, {}, bqColor, false, nullptr};
+    const BackgroundInfo behind = Shifted(ToBackgroundInfo(query), OwnerControl->Left(),
+                                          OwnerControl->Top());
+    const int w = CacheBitmap->Width();
+    const int h = CacheBitmap->Height();
+    const TRect pieces[] = {
+        {0, 0, mask.WL, mask.WT},         // top left
+        {0, h - mask.WB, mask.WL, h},     // bottom left
+        {w - mask.WR, 0, w, mask.WT},     // top right
+        {w - mask.WR, h - mask.WB, w, h}, // bottom right
+    };
+    // The border drawn again over a copy whose corners show the parent's background; only
+    // the corners go back into the cache.
+    TBitmap work(w, h, pf24bit);
+    CopyRect(work, {0, 0}, *CacheBitmap, {0, 0, w, h});
+    for (int i = 0; i < 4; ++i) {
+        if (!(corners & (1 << i)))
+            continue;
+        const TRect& piece = pieces[i];
+        if (behind.Ready)
+            CopyRect(work, {piece.Left, piece.Top}, *behind.Bitmap,
+                     {piece.Left + behind.OffsetX, piece.Top + behind.OffsetY,
+                      piece.Right + behind.OffsetX, piece.Bottom + behind.OffsetY});
+        else
+            FillRect(work, piece, behind.FillColor);
+    }
+    PaintBorderMask(work, {0, 0, w, h}, false, behind, *skin, BorderMaskIndex, state, true);
+    for (int i = 0; i < 4; ++i)
+        if (corners & (1 << i))
+            CopyRect(*CacheBitmap, {pieces[i].Left, pieces[i].Top}, work, pieces[i]);
+}
+
+void TsCommonData::CopyCacheToDC(TControl& control, const RECT& source, HDC dc, const RECT& dest,
+                                 bool refresh_corners) {
+    if (!CacheBitmap)
+        return;
+    if (refresh_corners)
+        UpdateCorners(0, crAll);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, dest.left, dest.top, dest.right, dest.bottom);
+    // Child windows are clipped by the window's own DC; children being designed would be
+    // left out here, and this program designs none.
+    (void)control;
+    CopyBitmapToDC(*CacheBitmap, source, dc, dest.left, dest.top);
+    RestoreDC(dc, saved);
+}
+
+void TsCommonData::CopyCacheToDC(HWND window, const RECT& source, HDC dc, const RECT& dest,
+                                 bool refresh_corners) {
+    if (!CacheBitmap)
+        return;
+    if (refresh_corners)
+        UpdateCorners(0, crAll);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, dest.left, dest.top, dest.right, dest.bottom);
+    const TsSkinManager* manager = GetSkinManager();
+    const TsSkinModel* skin = manager ? &manager->SkinModel() : nullptr;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT bounds;
+        GetWindowRect(child, &bounds);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&bounds), 2);
+        const int group_box_mask = skin && IsFramedGroupBox(child)
+                                       ? skin->FindMask(skin->FindSection("GROUPBOX"), "GROUPBOX",
+                                                        "BORDERSMASK")
+                                       : -1;
+        if (group_box_mask < 0) {
+            ExcludeClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+            continue;
+        }
+        // A group box covers only its frame: the inside shows what lies behind it.
+        const TsMaskData& mask = skin->MaskTable[std::size_t(group_box_mask)];
+        const int caption = int(SendMessageW(child, SM_ALPHACMD,
+                                             WPARAM(AlphaCommandParam(acCaptionHeight)), 0));
+        ExcludeClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.top + caption);
+        ExcludeClipRect(dc, bounds.left, bounds.top, bounds.left + mask.WL, bounds.bottom);
+        ExcludeClipRect(dc, bounds.right - mask.WR, bounds.top, bounds.right, bounds.bottom);
+        ExcludeClipRect(dc, bounds.left, bounds.bottom - mask.WB, bounds.right, bounds.bottom);
+    }
+    CopyBitmapToDC(*CacheBitmap, source, dc, dest.left, dest.top);
+    RestoreDC(dc, saved);
+}
+
+} // namespace kalvo

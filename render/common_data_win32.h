@@ -1,0 +1,190 @@
+// TsCommonData: the skin state of one skinned control or form, published as its SkinData.
+// It holds the control's skin section and the indexes resolved from it, the control's cached
+// image (a 24-bit DIB section of the control's size that the painters draw into), the flags
+// that say when that image is stale, and the hover and focus state painting needs. It answers
+// the skin commands and queries for its control (the background and colour it shows its
+// children, its section, repaint requests), follows moves, resizes, focus, visibility and
+// the mouse, and offers the control painters: the whole background of the control, the
+// border corners against a changed parent, the copy of the cache to the screen and the
+// skinned text.
+#pragma once
+
+#include "imaging/bitmap.h"
+#include "imaging/color.h"
+#include "render/background_info.h"
+#include "render/background_query_win32.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <windows.h>
+
+namespace kalvo {
+
+class TComponent;
+class TControl;
+class TWinControl;
+class TsSkinManager;
+struct TMessage;
+struct TsGeneralData;
+struct TsSkinModel;
+
+// Kinds of the controls this program skins.
+enum TacControlKind : int {
+    ckEdit = 3,
+    ckMemo = 7,
+    ckListView = 10,
+    ckCheckBox = 32,
+    ckRadioButton = 33,
+    ckPanel = 51,
+    ckGroupBox = 74,
+    ckSpeedButton = 92,
+    ckButton = 93,
+    ckBitBtn = 94,
+    ckTreeView = 96,
+    ckFileDirEdit = 132,
+    ckDirectoryEdit = 134,
+    ckCustomComboEdit = 138,
+    ckProgressBar = 161,
+    ckSkinProvider = 224,
+    ckFrameAdapter = 226,
+    ckFrameAdapterItem = 227,
+};
+
+// The section a control of `kind` is painted with when its definition names none; empty when
+// the kind has no default (the owner's class name is used then).
+std::wstring DefaultSectionOfKind(int kind);
+bool IsEditLikeKind(int kind);
+bool IsKindWithoutHover(int kind);
+bool IsKindWithoutGlow(int kind);
+
+// Bits of PlainBackground.
+enum : std::uint16_t {
+    pbPlain = 1,             // the control's background is one colour: children may use it
+    pbGlyphUpdating = 0x800, // the owner's glyph properties change without a repaint
+};
+
+// Bits of the corner set of UpdateCorners.
+enum : int { crTopLeft = 1, crBottomLeft = 2, crTopRight = 4, crBottomRight = 8, crAll = 15 };
+
+class TsCommonData {
+public:
+    // `owner` is a control, or another component (a form's skin provider) that paints a
+    // window. With `create_cache` the cached image exists at once (empty).
+    TsCommonData(TComponent* owner, int control_kind, bool create_cache = true);
+    ~TsCommonData();
+    TsCommonData(const TsCommonData&) = delete;
+    TsCommonData& operator=(const TsCommonData&) = delete;
+
+    // The section, always upper-case; an empty name is stored as "UNKNOWN".
+    const std::wstring& SkinSection() const { return skin_section_; }
+    void SetSkinSection(const std::wstring& section);
+    // The control keeps its own font colour.
+    bool CustomFont() const { return custom_font_; }
+    void SetCustomFont(bool custom);
+    // The control keeps its own colour, which its section then paints opaquely.
+    bool CustomColor() const { return custom_color_; }
+    void SetCustomColor(bool custom);
+    // The manager named for this control; null means the default manager.
+    TsSkinManager* SkinManager() const { return skin_manager_; }
+    void SetSkinManager(TsSkinManager* manager);
+    // The named manager, else the default one (null when the process has none).
+    TsSkinManager* GetSkinManager() const;
+
+    // The owner's definition has been read: the default section when none is named.
+    void Loaded();
+    // Re-reads the section's indexes from the manager's skin.
+    void UpdateIndexes();
+
+    // There is a manager, the section exists in its skin and nothing is being destroyed;
+    // with `require_active`, the skin is also announced.
+    bool Skinned(bool require_active = false) const;
+    // The loaded skin and the section's record, when Skinned.
+    const TsSkinModel* Skin() const;
+    const TsGeneralData* Section() const;
+    // The control's background cannot be one plain colour.
+    bool NeedsPaintedBackground() const;
+    // Painting waits: the control is locked, or its parent's picture is not ready.
+    bool Updating() const;
+    // Moving the control changes what it shows.
+    bool RepaintIfMoved() const;
+    // The colour the control shows in `state` (for answers that are a plain colour).
+    TColor StateColor(int state, HWND window = nullptr) const;
+    // The colour it shows its children (the answer to acGetColorForChildren).
+    TColor ColorForChildren() const;
+
+    // Makes CacheBitmap exist at the owner's size.
+    void PrepareCache();
+    // The whole background of the control into `rect` of `bitmap`: section fill over
+    // `background`, the border and the corner images.
+    void PaintControlSkin(const BackgroundInfo& background, bool fill_centre, int state,
+                          const RECT& rect, POINT offset, TBitmap& bitmap, bool use_background);
+    // The same over the background `control` shows its children.
+    void PaintControlSkinFrom(TControl& control, bool use_background, bool fill_centre, int state,
+                              TBitmap& bitmap, POINT offset, const RECT& rect);
+    // Paints the chosen border corners of the cache again over the parent's background.
+    void UpdateCorners(int state, int corners);
+    // Copies `source` of the cache to `dest` of a DC, leaving out the children of `control`
+    // that paint themselves.
+    void CopyCacheToDC(TControl& control, const RECT& source, HDC dc, const RECT& dest,
+                       bool refresh_corners);
+    // The same leaving out every visible child window of `window`.
+    void CopyCacheToDC(HWND window, const RECT& source, HDC dc, const RECT& dest,
+                       bool refresh_corners);
+    // Text in the section's colours (with its contours), in the owner's font.
+    void WriteSkinnedText(HDC dc, const std::wstring& text, bool enabled, bool hot, UINT format,
+                          RECT rect) const;
+    // Marks the cache stale and has the owner's window painted again.
+    void RequestRepaint();
+    void BeginPaintLock();
+    void EndPaintLock();
+
+    // A SM_ALPHACMD message to the owner: true when it was handled here (the answer is in
+    // message.Result).
+    bool HandleSkinCommand(TMessage& message);
+    // Any other message to the owner, before the owner's own handling: true when it needs no
+    // further handling.
+    bool HandleWindowMessage(TMessage& message);
+    // Recomputes bit pbPlain of PlainBackground for containers, forms and providers.
+    void UpdatePlainBackground();
+
+    int GlowId = -1;
+    bool PaintLocked = false;
+    int BorderMaskIndex = -1;
+    int SectionIndex = -1;
+    int TextureIndex = -1;
+    int HotTextureIndex = -1;
+    bool AlwaysRepaint = false;
+    bool BackgroundChanged = true;
+    bool PartlyHidden = true;
+    TControl* OwnerControl = nullptr;
+    TComponent* OwnerObject = nullptr;
+    std::unique_ptr<TBitmap> CacheBitmap;
+    int ControlKind = 0;
+    bool Focused = false;
+    bool Hovered = false;
+    std::uint16_t PlainBackground = 0;
+    std::uint16_t FillKind = 0;
+
+private:
+    bool OwnerBusy() const;             // being read, loaded or destroyed
+    TColor OwnerColor() const;          // the owner's own colour
+    TColor ParentColorForChildren() const;
+    void AnswerBackground(TBackgroundQuery& query);
+    void NotifyOwner();                 // acRepaintSkin or acRemoveSkin to the owner
+    void Forget();                      // indexes -1, cache emptied (acRemoveSkin)
+    void RemoveGlow();
+
+    std::wstring skin_section_;
+    bool custom_font_ = false;
+    bool custom_color_ = false;
+    TsSkinManager* skin_manager_ = nullptr;
+};
+
+// Text drawn for a section without a control: the section's colours and contours; disabled
+// text mixed from its font colour and its colour.
+void WriteSectionText(HDC dc, const std::wstring& text, bool enabled,
+                      const TsSkinManager* manager, bool hot, int section_index, UINT format,
+                      RECT rect);
+
+} // namespace kalvo

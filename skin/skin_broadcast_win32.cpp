@@ -1,0 +1,91 @@
+#include "skin/skin_broadcast_win32.h"
+
+#include "app/framework/application.h"
+#include "app/framework/form.h"
+#include "skin/skin_thread_hook_win32.h"
+
+#include <algorithm>
+
+namespace kalvo {
+
+TMessage AlphaMessage(TacAlphaCommand command, LPARAM lparam, std::uint16_t parameter) {
+    return TMessage{SM_ALPHACMD, WPARAM(AlphaCommandParam(command, parameter)), lparam, 0};
+}
+
+LRESULT SendAlphaCommand(TControl& control, TacAlphaCommand command, LPARAM lparam,
+                         std::uint16_t parameter) {
+    return control.Perform(SM_ALPHACMD, WPARAM(AlphaCommandParam(command, parameter)), lparam);
+}
+
+bool HandlesOwnChildren(TControl& control) {
+    return SendAlphaCommand(control, acIsSkinned) == 1;
+}
+
+namespace {
+
+void Deliver(TControl& control, TMessage message) {
+    control.Perform(message.Msg, message.WParam, message.LParam);
+}
+
+// Sends to the form and walks its children.
+void DeliverToForm(TForm& form, const TMessage& message) {
+    Deliver(form, message);
+    SendToChildren(form, message);
+}
+
+} // namespace
+
+void SendToChildren(TWinControl& parent, TMessage message) {
+    // A handler may add or remove controls: walk a copy, and skip what has left meanwhile.
+    const std::vector<TControl*> children = parent.Controls();
+    for (TControl* child : children) {
+        const auto& now = parent.Controls();
+        if (std::find(now.begin(), now.end(), child) == now.end())
+            continue;
+        if (child->HasState(csDestroying))
+            return;
+        auto* windowed = dynamic_cast<TWinControl*>(child);
+        if (!windowed || !windowed->HandleAllocated() || HandlesOwnChildren(*windowed))
+            Deliver(*child, message);
+        else
+            SendToChildren(*windowed, message);
+    }
+}
+
+std::vector<TForm*>& SkinnedForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
+void AddSkinnedForm(TForm* form) {
+    auto& forms = SkinnedForms();
+    if (std::find(forms.begin(), forms.end(), form) == forms.end())
+        forms.push_back(form);
+}
+
+void RemoveSkinnedForm(TForm* form) {
+    auto& forms = SkinnedForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+}
+
+void BroadcastAlphaMessage(const TMessage& message) {
+    if (Application) {
+        const std::vector<TComponent*> components = Application->Components();
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            auto* form = dynamic_cast<TForm*>(*it);
+            if (!form || form->HasState(csLoading) || form->HasState(csDestroying) ||
+                HandlesOwnChildren(*form))
+                continue;
+            DeliverToForm(*form, message);
+        }
+    }
+    const std::vector<TForm*> skinned = SkinnedForms();
+    for (TForm* form : skinned)
+        if (!form->HasState(csDestroying))
+            DeliverToForm(*form, message);
+    for (HWND popup : PopupWindows())
+        if (IsWindowVisible(popup))
+            SendMessageW(popup, message.Msg, message.WParam, message.LParam);
+}
+
+} // namespace kalvo

@@ -1,0 +1,420 @@
+// The control skin state and the skinned containers in a real window: the commands the
+// manager broadcasts and how far they walk, the sections controls take, the colour and the
+// background a container shows its children, the group box's caption band, labels, the
+// cache's life, and GDI and USER objects over many skin changes.
+#include "app/framework/form.h"
+#include "app/framework/form_reader.h"
+#include "app/framework/controls/control_paint.h"
+#include "app/framework/controls/panel.h"
+#include "controls/s_group_box.h"
+#include "controls/s_label.h"
+#include "controls/s_panel.h"
+#include "controls/skinned_classes.h"
+#include "imaging/bmp_codec.h"
+#include "imaging/dib_section_win32.h"
+#include "skin/skin_broadcast_win32.h"
+#include "skin/skin_manager_win32.h"
+#include "skin/skin_package.h"
+#include "tests/framework/support/framework_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace kalvo {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr TColor PanelColor = 0x80C0E0;      // PANEL: opaque, one colour
+constexpr TColor GradientTop = 0xF0E0D0;     // GRADPANEL: a vertical gradient
+constexpr TColor GradientBottom = 0x906040;
+constexpr TColor ThinLine = 0x102030;        // THINBOX: a 1-pixel frame
+constexpr TColor ThickFrame = 0x305070;      // THICKBOX: a 13-pixel frame
+constexpr TColor LabelSection = 0x2080F0;    // LABELFILL: painted behind a label
+constexpr TColor GlobalFont = 3484708;       // GLOBALINFO FONTCOLOR
+
+// A border descriptor of one state image over (left, top, right, bottom) of the master.
+std::string Border(int left, int top, int right, int bottom, int width) {
+    char text[64];
+    std::snprintf(text, sizeof text, "^%04d^%04d^%04d^%04d^%04d^%04d^%04d^%04d^1^0^0^0", left,
+                  top, right, bottom, width, width, width, width);
+    return text;
+}
+
+// The master bitmap: a 3 x 3 frame of THINBOX's line and a 27 x 27 frame of THICKBOX's colour,
+// both with a transparent centre.
+Bytes MasterBitmap() {
+    TBitmap master(40, 40, pf24bit);
+    master.Fill(TransparentColor);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            if (x != 1 || y != 1)
+                master.SetPixel(x, y, ThinLine);
+    for (int y = 10; y < 37; ++y)
+        for (int x = 0; x < 27; ++x)
+            if (x < 13 || x > 13 || y < 23 || y > 23)
+                master.SetPixel(x, y, ThickFrame);
+    return WriteBMP(master);
+}
+
+std::string Options() {
+    const auto color = [](TColor c) { return std::to_string(c); };
+    return "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nVERSION=6.14\nCOLOR=" + color(0xC0C0C0) +
+           "\nFONTCOLOR=" + color(GlobalFont) + "\n" +
+           "[PANEL]\nCOLOR=" + color(PanelColor) + "\n" +
+           "[GRADPANEL]\nCOLOR=0\nGRADIENTPERCENT=100\nGRADIENTDATA=" + color(GradientTop) +
+           ";" + color(GradientBottom) + ";100;0;0\n" +
+           "[WHITE80]\nCOLOR=16777215\nTRANSPARENCY=80\n" +
+           "[CHECKBOX]\nTRANSPARENCY=100\n" +
+           "[THINBOX]\nTRANSPARENCY=100\nFONTCOLOR=255\nBORDERSMASK=" + Border(0, 0, 3, 3, 1) +
+           "\n" +
+           "[THICKBOX]\nTRANSPARENCY=100\nBORDERSMASK=" + Border(0, 10, 27, 37, 13) + "\n" +
+           "[LABELFILL]\nCOLOR=" + color(LabelSection) + "\n";
+}
+
+std::string Hex(const Bytes& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::uint8_t byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+// A window with a manager of the test skin and the given controls.
+std::string WindowForm(const std::string& controls) {
+    const std::string options = Options();
+    const Bytes package = WritePackage(
+        {{"Options.dat", Bytes(options.begin(), options.end())}, {"Master.bmp", MasterBitmap()}});
+    return "object Form1 : TForm {\n    Left = 40\n    Top = 40\n    Width = 420\n"
+           "    Height = 320\n"
+           "    object sSkinManager1 : TsSkinManager {\n"
+           "        InternalSkins = items {\n            item { Name = \"Test\" Data = hex { " +
+           Hex(package) +
+           " } }\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
+           "        SkinName = \"Test\"\n    }\n" +
+           controls + "}\n";
+}
+
+class SkinnedContainersTest : public test::FrameworkTest {
+protected:
+    void SetUp() override {
+        RegisterSkinnedClasses();
+        ASSERT_EQ(TsSkinManager::DefaultManager(), nullptr) << "a manager of another test lives";
+    }
+    void TearDown() override { form_.reset(); }
+
+    TForm& Read(const std::string& controls, bool show = true) {
+        // Owned by the application, as the program's forms are: the broadcast finds it there.
+        form_.reset(new TForm(&app));
+        ReadFormText(*form_, WindowForm(controls), "containers.form", handlers_);
+        if (show) {
+            form_->Show();
+            test::PumpMessages(10);
+        }
+        return *form_;
+    }
+    template <class T> T& Get(const char* name) {
+        return dynamic_cast<T&>(*form_->FindComponent(name));
+    }
+    TsSkinManager& Manager() { return Get<TsSkinManager>("sSkinManager1"); }
+
+    // What the control paints for a paint message, read back from a bitmap.
+    TBitmap Render(TWinControl& control) {
+        TBitmap picture = CreateDIBBitmap(control.Width(), control.Height(), pf24bit);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, DIBHandle(picture));
+        control.Perform(WM_PAINT, WPARAM(dc), 0);
+        GdiFlush();
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return picture;
+    }
+
+    THandlers handlers_;
+    std::unique_ptr<TForm> form_;
+};
+
+// Section names are stored upper-cased and an empty one as "UNKNOWN"; a control whose
+// definition names none takes its kind's section, or its class name for a kind without one.
+TEST_F(SkinnedContainersTest, SectionNamesAndTheirDefaults) {
+    Read("    object Panel1 : TsPanel {\n    }\n"
+         "    object Group1 : TsGroupBox {\n        SkinData.SkinSection = \"thinbox\"\n    }\n");
+    auto& panel = Get<TsPanel>("Panel1");
+    EXPECT_EQ(panel.SkinData().SkinSection(), L"PANEL");
+    EXPECT_EQ(panel.SkinData().SectionIndex, Manager().SkinModel().FindSection("PANEL"));
+    auto& group = Get<TsGroupBox>("Group1");
+    EXPECT_EQ(group.SkinData().SkinSection(), L"THINBOX");
+    EXPECT_GE(group.SkinData().SectionIndex, 0);
+
+    group.SkinData().SetSkinSection(L"");
+    EXPECT_EQ(group.SkinData().SkinSection(), L"UNKNOWN");
+    EXPECT_EQ(group.SkinData().SectionIndex, -1);
+    EXPECT_FALSE(group.SkinData().Skinned());
+
+    // A kind the table does not know: the owner's class name.
+    class TsFileDirEdit : public TComponent {
+    public:
+        using TComponent::TComponent;
+        const char* ClassName() const override { return "TsFileDirEdit"; }
+    } owner(nullptr);
+    TsCommonData data(&owner, ckFileDirEdit);
+    data.Loaded();
+    EXPECT_EQ(data.SkinSection(), L"TSFILEDIREDIT");
+    EXPECT_EQ(data.SectionIndex, -1);
+}
+
+// Command 1 reaches every control once: a skinned container answers query 7 and passes it on
+// itself, so the broadcast does not walk into it a second time; an unskinned container is
+// walked; a windowless label gets it directly.
+TEST_F(SkinnedContainersTest, TheBroadcastReachesEveryControlOnce) {
+    TForm& form = Read("    object Outer : TsPanel {\n        Width = 300\n        Height = 200\n"
+                       "        object Inner : TsPanel {\n"
+                       "            object Button1 : TsButton {\n            }\n"
+                       "            object Label1 : TsLabel {\n            }\n        }\n"
+                       "        object Plain : TPanel {\n            Left = 200\n"
+                       "            object Button2 : TsButton {\n            }\n        }\n"
+                       "    }\n");
+    std::map<std::string, int> heard;
+    for (const char* name : {"Outer", "Inner", "Button1", "Label1", "Plain", "Button2"})
+        Get<TControl>(name).HookWindowProc([&heard, name](TMessage& message, const TWndMethod& next) {
+            if (message.Msg == SM_ALPHACMD && AlphaCommandOf(message.WParam) == acNewSkin)
+                ++heard[name];
+            next(message);
+        });
+    (void)form;
+    Manager().SetSkinName(L"Test");
+    EXPECT_EQ(heard, (std::map<std::string, int>{
+                         {"Outer", 1}, {"Inner", 1}, {"Button1", 1}, {"Label1", 1}, {"Button2", 1}}));
+    EXPECT_EQ(heard.count("Plain"), 0u) << "an unskinned container is walked, not told";
+}
+
+// The colour a container shows its children (command 21): its own colour when opaque, its
+// parent's when fully transparent, and per channel (T * (P - C) + C * 256) shr 8 between:
+// white at 80 over black gives (80 * -255 + 255 * 256) shr 8 = 175.
+TEST_F(SkinnedContainersTest, TheColourForChildren) {
+    Read("    object Black : TPanel {\n        Width = 300\n        Height = 200\n"
+         "        Color = 0\n"
+         "        object White80 : TsPanel {\n            SkinData.SkinSection = \"WHITE80\"\n"
+         "        }\n"
+         "        object Clear : TsPanel {\n            Left = 150\n"
+         "            SkinData.SkinSection = \"CHECKBOX\"\n        }\n"
+         "        object Opaque : TsPanel {\n            Top = 100\n        }\n    }\n");
+    const auto answer = [&](const char* name) {
+        return TColor(SendAlphaCommand(Get<TControl>(name), acGetColorForChildren));
+    };
+    EXPECT_EQ(answer("White80"), TColor(0xAFAFAF));
+    EXPECT_EQ(answer("Clear"), TColor(0));
+    EXPECT_EQ(answer("Opaque"), PanelColor);
+}
+
+// The background a child is shown: a transparent box with a thin frame passes the query on to
+// its parent (the parent's picture, at the box's place), one with 13 + 13 pixels of frame
+// answers with its own picture.
+TEST_F(SkinnedContainersTest, TransparentBoxesAndTheBackgroundQuery) {
+    Read("    object Back : TsPanel {\n        Width = 400\n        Height = 300\n"
+         "        SkinData.SkinSection = \"GRADPANEL\"\n"
+         "        object Thin : TsGroupBox {\n            Left = 20\n            Top = 30\n"
+         "            SkinData.SkinSection = \"THINBOX\"\n        }\n"
+         "        object Thick : TsGroupBox {\n            Left = 210\n            Top = 40\n"
+         "            SkinData.SkinSection = \"THICKBOX\"\n        }\n    }\n");
+    auto& back = Get<TsPanel>("Back");
+    auto& thin = Get<TsGroupBox>("Thin");
+    auto& thick = Get<TsGroupBox>("Thick");
+    TBackgroundQuery query;
+    QueryBackground(query, thin, false);
+    EXPECT_EQ(query.Kind, bqBitmap);
+    EXPECT_EQ(query.Bitmap, back.SkinData().CacheBitmap.get());
+    EXPECT_EQ(query.OffsetX, 20);
+    EXPECT_EQ(query.OffsetY, 30);
+
+    QueryBackground(query, thick, false);
+    EXPECT_EQ(query.Kind, bqBitmap);
+    EXPECT_EQ(query.Bitmap, thick.SkinData().CacheBitmap.get());
+    EXPECT_EQ(query.OffsetX, 0);
+    EXPECT_EQ(query.OffsetY, 0);
+    // The picture it answers with is its own: its frame over the parent's gradient.
+    ASSERT_EQ(thick.SkinData().CacheBitmap->Width(), thick.Width());
+    EXPECT_EQ(thick.SkinData().CacheBitmap->Pixel(thick.Width() - 3, thick.Height() - 3),
+              ThickFrame);
+}
+
+// The caption band of a group box in 8-point Tahoma: one line plus 2 pixels high, from x = 6
+// and the caption's width plus 8 wide; the frame starts half the band down, and the band
+// shows the parent (CHECKBOX is transparent) with the caption over it.
+TEST_F(SkinnedContainersTest, TheGroupBoxCaptionBand) {
+    Read("    object Back : TsPanel {\n        Width = 400\n        Height = 300\n"
+         "        object Group1 : TsGroupBox {\n            Left = 10\n            Top = 10\n"
+         "            Width = 200\n            Height = 100\n            Caption = \"Folder\"\n"
+         "            SkinData.SkinSection = \"THINBOX\"\n        }\n"
+         "        object Group2 : TsGroupBox {\n            Left = 10\n            Top = 150\n"
+         "            Width = 200\n            Height = 100\n"
+         "            SkinData.SkinSection = \"THINBOX\"\n        }\n    }\n");
+    auto& group = Get<TsGroupBox>("Group1");
+    ASSERT_EQ(group.Font().Name(), L"Tahoma");
+    const SIZE line = MeasureText(group.Font().Handle(), L"W", DT_SINGLELINE);
+    const SIZE caption = MeasureText(group.Font().Handle(), L"Folder", DT_SINGLELINE);
+    // Windows' Tahoma is 13 pixels high at 8 points (a band of 15, the frame from y = 7);
+    // Wine's own Tahoma is 12.
+    EXPECT_TRUE(line.cy == 13 || line.cy == 12) << line.cy;
+    const int band = std::max<int>(4, line.cy) + 2;
+    const RECT rect = group.CaptionRect();
+    EXPECT_EQ(rect.left, 6);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 6 + caption.cx + 8);
+    EXPECT_EQ(rect.bottom, band);
+
+    for (const char* name : {"Group1", "Group2"}) {
+        SCOPED_TRACE(name);
+        const TBitmap picture = Render(Get<TsGroupBox>(name));
+        const int frame = band / 2;
+        // Left of the band and right of it: the parent above the frame line, the line on it.
+        for (const int x : {2, 190}) {
+            EXPECT_EQ(picture.Pixel(x, frame - 1), PanelColor) << x;
+            EXPECT_EQ(picture.Pixel(x, frame), ThinLine) << x;
+        }
+        EXPECT_EQ(picture.Pixel(0, 50), ThinLine);
+        EXPECT_EQ(picture.Pixel(1, 50), PanelColor);
+        EXPECT_EQ(picture.Pixel(199, 99), ThinLine);
+    }
+    // Without a caption the frame line runs under the band's place; with one, the band
+    // covers it (only the caption's own pixels differ from the parent there).
+    const TBitmap captioned = Render(group);
+    const TBitmap plain = Render(Get<TsGroupBox>("Group2"));
+    EXPECT_EQ(plain.Pixel(rect.left + 1, band / 2), ThinLine);
+    EXPECT_EQ(captioned.Pixel(rect.left + 1, band / 2), PanelColor);
+    int text_pixels = 0;
+    for (int y = 0; y < band; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (captioned.Pixel(x, y) != PanelColor) {
+                ++text_pixels;
+                EXPECT_EQ(captioned.Pixel(x, y), TColor(255)) << x << "," << y; // THINBOX's font
+            }
+    EXPECT_GT(text_pixels, 20);
+}
+
+// A label paints its section behind its text, or, when the section is missing, only the text,
+// in the skin's global font colour.
+TEST_F(SkinnedContainersTest, LabelsPaintTheirSectionOrOnlyText) {
+    Read("    object Back : TsPanel {\n        Width = 400\n        Height = 300\n"
+         "        object Filled : TsLabel {\n            Left = 10\n            Top = 10\n"
+         "            AutoSize = false\n            Width = 60\n            Height = 20\n"
+         "            SkinSection = \"LABELFILL\"\n        }\n"
+         "        object Missing : TsLabel {\n            Left = 10\n            Top = 40\n"
+         "            AutoSize = false\n            Width = 60\n            Height = 20\n"
+         "            SkinSection = \"NOSUCH\"\n        }\n"
+         "        object Text : TsLabel {\n            Left = 10\n            Top = 70\n"
+         "            Caption = \"Install\"\n        }\n    }\n");
+    const TBitmap picture = Render(Get<TsPanel>("Back"));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) {
+            ASSERT_EQ(picture.Pixel(10 + x, 10 + y), LabelSection) << x << "," << y;
+            ASSERT_EQ(picture.Pixel(10 + x, 40 + y), PanelColor) << x << "," << y;
+        }
+    auto& text = Get<TsLabel>("Text");
+    EXPECT_EQ(text.TextColor(), GlobalFont);
+    int text_pixels = 0;
+    for (int y = 0; y < text.Height(); ++y)
+        for (int x = 0; x < text.Width(); ++x) {
+            const TColor pixel = picture.Pixel(text.Left() + x, text.Top() + y);
+            if (pixel != PanelColor) {
+                ++text_pixels;
+                EXPECT_EQ(pixel, GlobalFont) << x << "," << y;
+            }
+        }
+    EXPECT_GT(text_pixels, 20);
+}
+
+// Hiding a control frees its cached pixels; showing it again marks the picture stale.
+TEST_F(SkinnedContainersTest, HidingFreesTheCache) {
+    Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
+         "        SkinData.SkinSection = \"GRADPANEL\"\n    }\n");
+    auto& back = Get<TsPanel>("Back");
+    ASSERT_EQ(back.SkinData().CacheBitmap->Width(), 300);
+    ASSERT_EQ(back.SkinData().CacheBitmap->Height(), 200);
+    EXPECT_FALSE(back.SkinData().BackgroundChanged);
+    back.SetVisible(false);
+    EXPECT_EQ(back.SkinData().CacheBitmap->Width(), 0);
+    EXPECT_EQ(back.SkinData().CacheBitmap->Height(), 0);
+    back.SetVisible(true);
+    EXPECT_TRUE(back.SkinData().BackgroundChanged);
+    test::PumpMessages(10);
+    EXPECT_EQ(back.SkinData().CacheBitmap->Width(), 300);
+}
+
+// Removing the skin puts every control back to its standard look; a new skin brings the
+// painted look back.
+TEST_F(SkinnedContainersTest, ActiveFalseAndTrue) {
+    Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
+         "        Color = 255\n    }\n");
+    auto& back = Get<TsPanel>("Back");
+    EXPECT_EQ(Render(back).Pixel(150, 100), PanelColor);
+    Manager().SetActive(false);
+    EXPECT_EQ(back.SkinData().SectionIndex, -1);
+    EXPECT_EQ(Render(back).Pixel(150, 100), TColor(255)) << "TPanel's own colour";
+    Manager().SetActive(true);
+    EXPECT_GE(back.SkinData().SectionIndex, 0);
+    EXPECT_EQ(Render(back).Pixel(150, 100), PanelColor);
+}
+
+// GDI and USER objects: as many after 200 skin changes as after the first.
+TEST_F(SkinnedContainersTest, SkinChangesLeakNoObjects) {
+    Read("    object Back : TsPanel {\n        Width = 400\n        Height = 300\n"
+         "        SkinData.SkinSection = \"GRADPANEL\"\n"
+         "        object Group1 : TsGroupBox {\n            Left = 10\n            Top = 10\n"
+         "            Caption = \"Folder\"\n            SkinData.SkinSection = \"THICKBOX\"\n"
+         "            object Label1 : TsLabel {\n                Left = 20\n"
+         "                Top = 30\n                Caption = \"Text\"\n            }\n"
+         "        }\n"
+         "        object Page : TsPanel {\n            Left = 200\n            Top = 10\n"
+         "            SkinData.SkinSection = \"CHECKBOX\"\n        }\n    }\n");
+    TsSkinManager& manager = Manager();
+    const auto change = [&](int i) {
+        switch (i % 3) {
+        case 0:
+            manager.SetHueOffset(manager.HueOffset() == 0 ? 120 : 0);
+            break;
+        case 1:
+            manager.SetSkinName(L"Test");
+            break;
+        default:
+            manager.SetActive(false);
+            test::PumpMessages(2);
+            manager.SetActive(true);
+            break;
+        }
+        test::PumpMessages(2);
+    };
+    // The system's own counts (Wine 8 answers 0: not implemented there), and how many GDI
+    // objects the process can still make, which tells a leak wherever the counts do not.
+    const auto objects = [] {
+        HANDLE process = GetCurrentProcess();
+        std::vector<HBRUSH> brushes;
+        while (brushes.size() < 200000)
+            if (HBRUSH brush = CreateSolidBrush(0x123456))
+                brushes.push_back(brush);
+            else
+                break;
+        for (HBRUSH brush : brushes)
+            DeleteObject(brush);
+        return std::tuple{GetGuiResources(process, GR_GDIOBJECTS),
+                          GetGuiResources(process, GR_USEROBJECTS), brushes.size()};
+    };
+    for (int i = 0; i < 3; ++i)
+        change(i);
+    const auto after_first = objects();
+    EXPECT_GT(std::get<2>(after_first), 1000u);
+    for (int i = 3; i < 203; ++i)
+        change(i);
+    ASSERT_TRUE(manager.SkinActive());
+    EXPECT_EQ(objects(), after_first);
+}
+
+} // namespace
+} // namespace kalvo
