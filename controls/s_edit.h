@@ -1,8 +1,10 @@
-// TsEdit: the skinned one-line text box. It behaves exactly as TEdit does and carries
-// its skin state (SkinData); the skin paints it as the standard control for now.
+// TsEdit: the skinned one-line text box. It behaves exactly as TEdit does, carries its skin
+// state (SkinData) and can carry a caption label (BoundLabel); the skin paints it as the
+// standard control for now, in its section's colours.
 #pragma once
 
 #include "app/framework/controls/edit.h"
+#include "controls/bound_label.h"
 #include "controls/skinned_control.h"
 
 namespace kalvo {
@@ -18,6 +20,14 @@ protected:
 public:
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    void Loaded() override;
+    void SetBounds(int left, int top, int width, int height) override;
+
+    // A caption label beside or above the box.
+    TsBoundLabel BoundLabel{*this};
+
+protected:
+    void WndProc(TMessage& message) override;
 };
 
 } // namespace kalvo

@@ -167,7 +167,33 @@ void TsCommonData::NotifyOwner() {
 
 void TsCommonData::SetCustomColor(bool custom) {
     custom_color_ = custom;
+    if (IsEditOwner() && Skinned() && !OwnerBusy())
+        ApplyEditColors(true);
     RequestRepaint();
+}
+
+void TsCommonData::NotifyForm() {
+    TWinControl* form = OwnerControl ? OwnerControl->Parent() : nullptr;
+    if (!form)
+        return;
+    while (form->Parent())
+        form = form->Parent();
+    SendAlphaCommand(*form, acControlLoaded, LPARAM(OwnerControl));
+}
+
+bool TsCommonData::IsEditOwner() const {
+    return OwnerControl && (IsEditLikeKind(ControlKind) || ControlKind == 97);
+}
+
+void TsCommonData::ApplyEditColors(bool skinned) {
+    const TsGeneralData* section = skinned ? Section() : nullptr;
+    if (!custom_color_)
+        OwnerControl->SetColor(section ? ColorToRGB(section->Color) : clWindow);
+    if (!custom_font_)
+        OwnerControl->Font().SetColor(section ? ColorToRGB(section->FontColor.Color)
+                                              : clWindowText);
+    if (auto* windowed = AsWindowed(OwnerControl); windowed && windowed->HandleAllocated())
+        RedrawWindow(windowed->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TsCommonData::SetCustomFont(bool custom) {
@@ -185,10 +211,9 @@ void TsCommonData::Loaded() {
         UpdateIndexes();
     }
     if (OwnerControl && Skinned() && OwnerControl->Parent() && !OwnerControl->HasState(csLoading)) {
-        TWinControl* form = OwnerControl->Parent();
-        while (form->Parent())
-            form = form->Parent();
-        SendAlphaCommand(*form, acControlLoaded, LPARAM(OwnerControl));
+        NotifyForm();
+        if (IsEditOwner())
+            ApplyEditColors(true);
     }
 }
 
@@ -488,17 +513,18 @@ bool TsCommonData::HandleSkinCommand(TMessage& message) {
         if (!from_own_manager)
             return false;
         Forget();
+        if (IsEditOwner())
+            ApplyEditColors(false);
         return true;
     case acRepaintSkin:
         if (!from_own_manager)
             return false;
         BackgroundChanged = true;
         PaintLocked = false;
+        if (Skinned() && IsEditOwner())
+            ApplyEditColors(true);
         if (Skinned() && OwnerControl && AsWindowed(OwnerControl) && OwnerControl->Parent()) {
-            TWinControl* form = OwnerControl->Parent();
-            while (form->Parent())
-                form = form->Parent();
-            SendAlphaCommand(*form, acControlLoaded, LPARAM(OwnerControl));
+            NotifyForm();
         }
         UpdatePlainBackground();
         return true;
@@ -639,10 +665,7 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
     case WM_PARENTNOTIFY:
         if (LOWORD(message.WParam) == WM_CREATE && AsWindowed(OwnerControl) &&
             OwnerControl->Parent()) {
-            TWinControl* form = OwnerControl->Parent();
-            while (form->Parent())
-                form = form->Parent();
-            SendAlphaCommand(*form, acControlLoaded, LPARAM(OwnerControl));
+            NotifyForm();
         }
         return false;
     case CM_VISIBLECHANGED:

@@ -172,8 +172,13 @@ private:
     TColor ParentColorForChildren() const;
     void AnswerBackground(TBackgroundQuery& query);
     void NotifyOwner();                 // acRepaintSkin or acRemoveSkin to the owner
+    void NotifyForm();                  // acControlLoaded to the owner's form
     void Forget();                      // indexes -1, cache emptied (acRemoveSkin)
     void RemoveGlow();
+    // An edit's colour and font colour: the section's while skinned, the system's window
+    // colours otherwise, each unless the control keeps its own; then its frame is redrawn.
+    void ApplyEditColors(bool skinned);
+    bool IsEditOwner() const;
 
     std::wstring skin_section_;
     bool custom_font_ = false;

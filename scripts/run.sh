@@ -45,9 +45,13 @@ tour() { # FOLDER PROGRAM SCRIPT
 }
 # A clean machine: what an earlier run installed into the session's prefix goes first.
 drive_c="$session/prefix/drive_c"
-rm -rf "$drive_c/Program Files/kalvo" "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Kalvo
-rm -f "$drive_c"/users/*/Desktop/Kalvo.Net.lnk "$drive_c"/users/*/Desktop/Kalvo.Net.desktop
+clean_machine() {
+    rm -rf "$drive_c/Program Files/kalvo" "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Kalvo
+    rm -f "$drive_c"/users/*/Desktop/Kalvo.Net.lnk "$drive_c"/users/*/Desktop/Kalvo.Net.desktop
+}
+clean_machine
 full_setup "$run/download"
+tour "$run/download" ./kalvo_setup.exe skin.script
 tour "$run/download" ./kalvo_setup.exe install.script
 tour "$run/download" ./kalvo_setup.exe update.script
 # The uninstall empties the installation folder: the screenshots go elsewhere.
@@ -55,4 +59,12 @@ uninstaller='C:\Program Files\kalvo\uninstall.exe'
 mkdir -p "$run/uninstall" "$run/finished"
 tour "$run/uninstall" "$uninstaller" uninstall.script
 tour "$run/finished" "$uninstaller" finished.script
+# The same in Russian, from a download folder of its own. The finished uninstaller's one page
+# has no language choice and the same text in both languages.
+clean_machine
+full_setup "$run/download-ru"
+tour "$run/download-ru" ./kalvo_setup.exe install-ru.script
+tour "$run/download-ru" ./kalvo_setup.exe update-ru.script
+mkdir -p "$run/uninstall-ru"
+tour "$run/uninstall-ru" "$uninstaller" uninstall-ru.script
 echo "No display: the setup toured on a private Xvfb; screenshots in $shots"

@@ -135,6 +135,8 @@ class Harness:
         self.link_reader = args.link_reader
         self.shell_dde = args.shell_dde
         self.file_holder = args.file_holder
+        self.skin_paint = args.skin_paint
+        self.skin_package = args.skin_package
         with open(os.path.join(self.session, "env")) as file:
             self.display = re.search(r"DISPLAY=(\S+)", file.read()).group(1)
         self.results = []

@@ -4,10 +4,10 @@ session, driven by automation scripts that it runs itself (KALVO_AUTOMATION).
 
     setup_e2e.py GROUP --session DIR --setup EXE --probes DIR --work DIR
                  [--demo-setup EXE --payload FILE0 ... FILE5 --link-reader EXE --shell-dde EXE
-                  --file-holder EXE]
+                  --file-holder EXE --skin-paint EXE --skin-package FILE]
 
 GROUP is one of: modes, navigation, language, startup (here), install, uninstall, update
-(installation_e2e.py). Each case lays out a folder
+(installation_e2e.py), skin (skin_e2e.py). Each case lays out a folder
 as a user would find it (the setup file, perhaps an installation record and an installed
 client), runs the program there with a script, and checks the outcome: the script's own
 expectations (a failed one ends the program with exit code 3), the dump of the windows, the
@@ -30,6 +30,7 @@ from e2e_support import (AUTOMATION_FAILED, CLIENT_TITLES, SETUP_STUB_SIZE, WINE
                          Harness, check, control, expects, flip_bit_in_chunk, front_page, quoted,
                          walk_nodes, windows_path)
 import installation_e2e
+import skin_e2e
 
 
 # ---- the mode decision --------------------------------------------------------------------
@@ -544,7 +545,7 @@ def startup(harness):
 
 GROUPS = {"modes": modes, "navigation": navigation, "language": language, "startup": startup,
           "install": installation_e2e.install, "uninstall": installation_e2e.uninstall,
-          "update": installation_e2e.update}
+          "update": installation_e2e.update, "skin": skin_e2e.skin}
 
 
 def main():
@@ -559,6 +560,8 @@ def main():
     parser.add_argument("--link-reader", help="kalvo_link_reader.exe")
     parser.add_argument("--shell-dde", help="kalvo_shell_dde.exe")
     parser.add_argument("--file-holder", help="kalvo_file_holder.exe")
+    parser.add_argument("--skin-paint", help="skin-paint.exe, the painters on the command line")
+    parser.add_argument("--skin-package", help="the package of the setup window's skin")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     harness = Harness(args)
