@@ -411,12 +411,12 @@ bool ApplicationMinimized() {
 
 } // namespace
 
-// The forms a skin change holds back: visible, not minimized, top level, skinned by a
-// provider of this manager.
+// The forms a skin change holds back: shown, not minimized, top level, skinned by a provider
+// of this manager.
 std::vector<TForm*> TsSkinManager::LockableForms() const {
     std::vector<TForm*> forms;
     for (TForm* form : SkinnedForms()) {
-        if (!form->HandleAllocated() || form->Parent() || !IsWindowVisible(form->Handle()) ||
+        if (!form->HandleAllocated() || form->Parent() || !form->Visible() ||
             IsIconic(form->Handle()))
             continue;
         auto* provider = reinterpret_cast<TComponent*>(SendAlphaCommand(*form, acGetProvider));
@@ -431,8 +431,13 @@ void TsSkinManager::LockForms() {
         return;
     if (IsDefault() && AnimEffects.SkinChanging.Active)
         SkinChangeAnimating = true;
+    // A form stays locked until the next unlock, however often it is locked meanwhile (a new
+    // skin locks, and its repaint locks and unlocks again).
     for (TForm* form : LockableForms())
-        SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
+        if (std::find(locked_forms_.begin(), locked_forms_.end(), form) == locked_forms_.end()) {
+            SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
+            locked_forms_.push_back(form);
+        }
 }
 
 void TsSkinManager::UnlockForms(bool animate) {
@@ -440,7 +445,14 @@ void TsSkinManager::UnlockForms(bool animate) {
         return;
     if (IsDefault())
         SkinChangeAnimating = false;
-    for (TForm* form : LockableForms()) {
+    const std::vector<TForm*> locked = std::move(locked_forms_);
+    locked_forms_.clear();
+    const std::vector<TForm*>& skinned = SkinnedForms();
+    for (TForm* form : locked) {
+        // A form that left the skinned forms meanwhile may be gone.
+        if (std::find(skinned.begin(), skinned.end(), form) == skinned.end() ||
+            !form->HandleAllocated())
+            continue;
         HWND window = form->Handle();
         SendMessageW(window, WM_SETREDRAW, TRUE, 0);
         if (animate)

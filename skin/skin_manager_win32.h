@@ -211,6 +211,7 @@ private:
     TacKnownIndexes known_indexes_;
     TacSkinningRules skinning_rules_ = AllSkinningRules;
     TControl* active_control_ = nullptr;
+    std::vector<TForm*> locked_forms_; // drawing held back for the change under way
     std::vector<std::wstring> third_party_lists_[ThirdPartyListCount];
 };
 

@@ -1,14 +1,19 @@
 // The skin manager read from form definitions: finding and loading its skin, the failure
 // rules, the hue and saturation reloads, Active, CommonSections and the default manager.
+#include "app/framework/controls/panel.h"
 #include "app/framework/form.h"
 #include "app/framework/form_reader.h"
 #include "app/framework/platform/text_convert.h"
-#include "skin/skin_manager_win32.h"
-#include "skin/skin_change_flags.h"
+#include "controls/s_panel.h"
+#include "controls/s_skin_provider.h"
 #include "controls/skinned_classes.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/hue_saturation.h"
+#include "skin/skin_broadcast_win32.h"
+#include "skin/skin_change_flags.h"
+#include "skin/skin_manager_win32.h"
 #include "skin/skin_package.h"
+#include "skin/skin_thread_hook_win32.h"
 #include "tests/framework/support/framework_fixture.h"
 
 #include <clocale>
@@ -488,6 +493,154 @@ TEST_F(SkinManagerTest, TheSetupWindowsManagerLoadsTopaz) {
     EXPECT_FALSE(manager.FromPackage());
     EXPECT_GE(manager.KnownIndexes().GlobalInfo, 0);
     EXPECT_EQ(manager.KnownIndexes(), ComputeKnownIndexes(manager.SkinModel()));
+}
+
+// The colour queries: the skin's values resolved, each with its fallback when the section is
+// missing or, for the menu colours, holds a value that cannot serve.
+TEST_F(SkinManagerTest, TheColourQueriesAndTheirFallbacks) {
+    struct Case {
+        const char* what;
+        std::string lines; // common sections over the skin
+        TColor global, font, hot, edit_hot_font, menu_hot, menu_hot_font;
+    };
+    const TColor face = ColorToRGB(clBtnFace);
+    const TColor window = ColorToRGB(clWindow);
+    const TColor highlight = ColorToRGB(clHighlight);
+    const TColor highlight_text = ColorToRGB(clHighlightText);
+    const Case cases[] = {
+        {"the skin's values",
+         "\"[GLOBALINFO]\" \"COLOR=1122867\" \"FONTCOLOR=4473924\" \"HOTCOLOR=5592405\" "
+         "\"[EDIT]\" \"HOTFONTCOLOR=6710886\" "
+         "\"[MENUITEM]\" \"HOTCOLOR=7829367\" \"HOTFONTCOLOR=8947848\"",
+         1122867, 4473924, 5592405, 6710886, 7829367, 8947848},
+        {"system colours resolved",
+         "\"[GLOBALINFO]\" \"COLOR=-16777201\"",
+         face, 0, 0xFFFFFF, TransparentColor, highlight, highlight_text},
+        {"a white menu highlight cannot serve, nor a black text on it",
+         "\"[MENUITEM]\" \"HOTCOLOR=16777215\" \"HOTFONTCOLOR=255\"",
+         0xFFFFFF, 0, 0xFFFFFF, TransparentColor, highlight, highlight_text},
+        {"black menu text cannot serve",
+         "\"[MENUITEM]\" \"HOTCOLOR=255\" \"HOTFONTCOLOR=0\"",
+         0xFFFFFF, 0, 0xFFFFFF, TransparentColor, 255, highlight_text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TsSkinManager& manager = Read(ManagerForm(
+            BlueAndGreen(), "        SkinName = \"Blue\"\n        CommonSections = strings { " +
+                                c.lines + " }\n"));
+        EXPECT_EQ(manager.GlobalSkinColor(), c.global);
+        EXPECT_EQ(manager.GlobalSkinFontColor(), c.font);
+        EXPECT_EQ(manager.GlobalHotColor(), c.hot);
+        EXPECT_EQ(manager.EditHotFontColor(), c.edit_hot_font);
+        EXPECT_EQ(manager.MenuHotColor(), c.menu_hot);
+        EXPECT_EQ(manager.MenuHotFontColor(), c.menu_hot_font);
+        form_.reset();
+    }
+    // Without a skin at all.
+    TsSkinManager bare(nullptr);
+    bare.SetActive(false);
+    EXPECT_EQ(bare.GlobalSkinColor(), face);
+    EXPECT_EQ(bare.GlobalSkinFontColor(), TransparentColor);
+    EXPECT_EQ(bare.GlobalHotColor(), window);
+}
+
+// The active control hears code 29 when it becomes the manager's active control and the one
+// before it code 30; naming the same control again sends nothing, and a control that goes
+// away is forgotten.
+TEST_F(SkinManagerTest, TheActiveControlHearsWhenItComesAndGoes) {
+    TsSkinManager& manager = Read(ManagerForm(BlueAndGreen(), "        SkinName = \"Blue\"\n"));
+    auto* first = new TPanel(form_.get());
+    auto* second = new TPanel(form_.get());
+    std::vector<std::string> heard;
+    for (auto [control, name] : {std::pair{first, "first"}, std::pair{second, "second"}})
+        control->HookWindowProc([&heard, name = std::string(name), &manager](
+                                    TMessage& message, const TWndMethod& next) {
+            if (message.Msg == SM_ALPHACMD && message.LParam == LPARAM(&manager))
+                heard.push_back(name + " " + std::to_string(AlphaCommandOf(message.WParam)));
+            next(message);
+        });
+    manager.ChangeActiveControl(first);
+    manager.ChangeActiveControl(first);
+    manager.ChangeActiveControl(second);
+    manager.ChangeActiveControl(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 29", "first 30", "second 29", "second 30"}));
+    manager.ChangeActiveControl(second);
+    manager.Notification(second);
+    EXPECT_EQ(manager.ActiveControl(), nullptr);
+}
+
+// The ThirdParty entries as lists of class names; an entry left empty takes its default.
+TEST_F(SkinManagerTest, ThirdPartyListsFromTheirTexts) {
+    TsSkinManager& manager = Read(ManagerForm(
+        BlueAndGreen(), "        ThirdParty.ThirdButtons = \"TButton\\nTMyButton \\n\\n\"\n"
+                        "        ThirdParty.ThirdEdits = \"\"\n        SkinName = \"Blue\"\n"));
+    EXPECT_EQ(manager.ThirdPartyClasses(1), (std::vector<std::wstring>{L"TButton", L"TMyButton"}));
+    EXPECT_EQ(manager.ThirdParty.ThirdEdits, L" ");
+    EXPECT_TRUE(manager.ThirdPartyClasses(0).empty());
+    EXPECT_TRUE(manager.ThirdPartyClasses(ThirdPartyListCount).empty());
+}
+
+// The default manager's hook comes with its first skin and keeps the popup menus the thread
+// creates, which a repaint redraws; the skin's removal takes the hook away.
+TEST_F(SkinManagerTest, TheThreadHookKeepsThePopupMenus) {
+    TsSkinManager& manager = Read(ManagerForm(BlueAndGreen(), "        SkinName = \"Blue\"\n"));
+    ASSERT_TRUE(SkinThreadHookInstalled());
+    EXPECT_EQ(SkinThreadHookRules(), AllSkinningRules);
+    HWND menu = CreateWindowExW(WS_EX_TOOLWINDOW, L"#32768", L"", WS_POPUP, 0, 0, 10, 10,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(PopupWindows(), std::vector<HWND>{menu});
+    DestroyWindow(menu);
+    EXPECT_TRUE(PopupWindows().empty());
+    manager.SetSkinningRules(srStdForms);
+    EXPECT_EQ(SkinThreadHookRules(), srStdForms);
+    manager.SetActive(false);
+    EXPECT_FALSE(SkinThreadHookInstalled());
+}
+
+// A skin change holds back the drawing of the visible skinned forms of the manager's own
+// provider (WM_SETREDRAW false, then true), with SkinChangeAnimating set in between; a
+// minimized form is neither locked nor redrawn, and its controls still hear the repaint.
+TEST_F(SkinManagerTest, SkinnedFormsAreLockedAroundARepaint) {
+    TsSkinManager& manager = Read(ManagerForm(
+        BlueAndGreen(), "        SkinName = \"Blue\"\n    }\n"
+                        "    object sSkinProvider1 : TsSkinProvider {\n"));
+    auto* provider = form_->FindComponent("sSkinProvider1");
+    ASSERT_NE(provider, nullptr);
+    // A skinned container hears the commands itself; an unskinned one is only walked.
+    auto* panel = new TsPanel(form_.get());
+    panel->SetParent(form_.get());
+    std::vector<std::string> events;
+    form_->HookWindowProc([&](TMessage& message, const TWndMethod& next) {
+        if (message.Msg == SM_ALPHACMD && AlphaCommandOf(message.WParam) == acGetProvider) {
+            message.Result = LRESULT(provider);
+            return;
+        }
+        if (message.Msg == WM_SETREDRAW)
+            events.push_back(message.WParam ? "redraw on" : "redraw off");
+        if (message.Msg == SM_ALPHACMD && AlphaCommandOf(message.WParam) == acRepaintSkin)
+            events.push_back(SkinChangeAnimating ? "repaint, animating" : "repaint");
+        next(message);
+    });
+    panel->HookWindowProc([&](TMessage& message, const TWndMethod& next) {
+        if (message.Msg == SM_ALPHACMD && AlphaCommandOf(message.WParam) == acRepaintSkin)
+            events.push_back("panel repaint");
+        next(message);
+    });
+    AddSkinnedForm(form_.get());
+    form_->Show();
+    test::PumpMessages();
+    manager.SetHueOffset(120);
+    EXPECT_EQ(events, (std::vector<std::string>{"redraw off", "repaint, animating",
+                                                "panel repaint", "redraw on"}));
+    EXPECT_FALSE(SkinChangeAnimating);
+
+    events.clear();
+    ShowWindow(form_->Handle(), SW_MINIMIZE);
+    test::PumpMessages();
+    manager.SetHueOffset(0);
+    EXPECT_EQ(events, (std::vector<std::string>{"repaint, animating", "panel repaint"}));
+    RemoveSkinnedForm(form_.get());
 }
 
 } // namespace

@@ -212,9 +212,12 @@ class Cycle(clicks.Test):
               f"the setup program ended with exit code {self.setup.poll()}")
         image = self.shot("update-done")
         check(image[2] != self.images["update-action"][2], "the window still shows the action page")
-        # Only "Current Version:" stays: the "Available Version:" line is blank.
+        # Only "Current Version:" stays: the "Available Version:" line is blank, showing only
+        # the page's vertical gradient, every row of one colour.
         for control in ("sLabel18", "sLabel_aviable_version"):
-            check(len(region_colours(image, self.client_box(control))) == 1,
+            left, top, width, height = self.client_box(control)
+            check(all(len(region_colours(image, (left, y, width, 1))) == 1
+                      for y in range(top, top + height)),
                   f"{control} is still shown after the update")
         check(len(region_colours(image, self.client_box("sLabel_curr_version"))) > 1,
               "the update page shows no current version")

@@ -194,6 +194,10 @@ class Display:
         check(result.returncode == 0, f"convert could not write {path}: {result.stderr}")
 
 
+# The text boxes of the setup window, where a caret may blink.
+CARET_BOXES = ("sDirectoryEdit1", "sEdit1")
+
+
 def region_colours(image, box):
     """The distinct colours inside a box (left, top, width, height) of an image."""
     width, _, data = image
@@ -301,14 +305,27 @@ class Test:
         self.previous_image = after
         return after
 
+    def without_carets(self, image):
+        """The image's bytes with the text boxes blanked: the caret blinks in the one that
+        has the keyboard, and a window showing nothing else new counts as settled."""
+        width, _, data = image
+        data = bytearray(data)
+        for control in CARET_BOXES:
+            left, top, box_width, box_height = self.client_box(control)
+            for y in range(top, top + box_height):
+                start = (y * width + left) * 3
+                data[start:start + box_width * 3] = bytes(box_width * 3)
+        return bytes(data)
+
     def settled(self, seconds=10):
-        """The window's image once two captures half a second apart agree."""
+        """The window's image once two captures half a second apart agree (but for a
+        blinking caret)."""
         state = {"last": self.capture()}
 
         def same():
             time.sleep(0.5)
             image = self.capture()
-            agreed = image[2] == state["last"][2]
+            agreed = self.without_carets(image) == self.without_carets(state["last"])
             state["last"] = image
             return image if agreed else None
         image = wait_for(same, seconds, 0)
