@@ -122,8 +122,13 @@ void TsCustomLabel::Paint(HDC dc) {
 void TsCustomLabel::WndProc(TMessage& message) {
     if (message.Msg == SM_ALPHACMD) {
         switch (AlphaCommandOf(message.WParam)) {
-        case acNewSkin:
         case acRemoveSkin:
+            // Back to the standard look: the system's text colour.
+            if (message.LParam == LPARAM(DefaultSkinManager()) && FollowsSkinColor())
+                font_.SetColor(clWindowText);
+            Invalidate();
+            return;
+        case acNewSkin:
         case acRepaintSkin:
             Invalidate();
             return;

@@ -67,4 +67,22 @@ tour "$run/download-ru" ./kalvo_setup.exe install-ru.script
 tour "$run/download-ru" ./kalvo_setup.exe update-ru.script
 mkdir -p "$run/uninstall-ru"
 tour "$run/uninstall-ru" "$uninstaller" uninstall-ru.script
+# Situations the pages answer with a note or a question: a damaged setup file, the program's
+# image alone beside a record whose client is gone, a group name Program Manager cannot carry
+# and a folder holding files of others (answered "No": nothing is installed).
+clean_machine
+full_setup "$run/damaged"
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import e2e_support; e2e_support.flip_bit_in_chunk(sys.argv[2], 4, 0x04)' \
+    "$root/tests/setup/e2e" "$run/damaged/kalvo_setup.exe"
+tour "$run/damaged" ./kalvo_setup.exe damaged.script
+mkdir -p "$run/no-payload"
+cp "$root/build/win64/app/kalvo_setup.exe" "$run/no-payload/kalvo_setup.exe"
+printf '[main_section]\r\nu_path=C:\\gone\\kalvo.exe\r\nu_group=Kalvo\r\nu_ico=0\r\nu_ico_path=...\r\n' \
+    > "$run/no-payload/uninstall.ini"
+tour "$run/no-payload" ./kalvo_setup.exe no-payload.script
+mkdir -p "$drive_c/Program Files/kalvo"
+echo "someone else's" > "$drive_c/Program Files/kalvo/letter.txt"
+full_setup "$run/refusals"
+tour "$run/refusals" ./kalvo_setup.exe refusals.script
+clean_machine
 echo "No display: the setup toured on a private Xvfb; screenshots in $shots"

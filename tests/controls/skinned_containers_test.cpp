@@ -352,12 +352,18 @@ TEST_F(SkinnedContainersTest, HidingFreesTheCache) {
 // painted look back.
 TEST_F(SkinnedContainersTest, ActiveFalseAndTrue) {
     Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
-         "        Color = 255\n    }\n");
+         "        Color = 255\n"
+         "        object Label1 : TsLabel {\n            Caption = \"Text\"\n"
+         "            Font.Color = 255\n        }\n    }\n");
     auto& back = Get<TsPanel>("Back");
+    auto& label = Get<TsLabel>("Label1");
     EXPECT_EQ(Render(back).Pixel(150, 100), PanelColor);
+    EXPECT_EQ(label.TextColor(), GlobalFont);
     Manager().SetActive(false);
     EXPECT_EQ(back.SkinData().SectionIndex, -1);
     EXPECT_EQ(Render(back).Pixel(150, 100), TColor(255)) << "TPanel's own colour";
+    EXPECT_EQ(label.Font().Color(), clWindowText) << "the standard text colour";
+    EXPECT_EQ(label.TextColor(), clWindowText);
     Manager().SetActive(true);
     EXPECT_GE(back.SkinData().SectionIndex, 0);
     EXPECT_EQ(Render(back).Pixel(150, 100), PanelColor);
