@@ -331,6 +331,64 @@ TEST_F(SkinnedContainersTest, LabelsPaintTheirSectionOrOnlyText) {
     EXPECT_GT(text_pixels, 20);
 }
 
+// The device-context side of the painters: a section painted into a DC through a bitmap of
+// the rectangle's size, a section found by name (or its fallback) over what a DC shows, and a
+// background painted straight into the asker's DC, from the parent's picture at the place
+// asked for.
+TEST_F(SkinnedContainersTest, PaintingIntoADeviceContext) {
+    Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
+         "        SkinData.SkinSection = \"GRADPANEL\"\n    }\n");
+    const TsSkinModel& skin = Manager().SkinModel();
+    TBitmap target = CreateDIBBitmap(60, 40, pf24bit);
+    target.Fill(0x00FF00);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, DIBHandle(target));
+    const auto pixel = [&](int x, int y) {
+        GdiFlush();
+        return target.Pixel(x, y);
+    };
+
+    // THICKBOX over a colour: its frame, and the colour where the frame is transparent.
+    PaintSectionToDC(Manager(), skin.FindSection("THICKBOX"), ColorBackground(0x0000FF), dc,
+                     {0, 0}, {10, 5, 50, 35}, 0, false);
+    EXPECT_EQ(pixel(10, 5), ThickFrame);
+    EXPECT_EQ(pixel(49, 34), ThickFrame);
+    EXPECT_EQ(pixel(9, 5), TColor(0x00FF00)) << "left of the rectangle: untouched";
+    EXPECT_EQ(pixel(30, 20), TColor(0x0000FF)) << "inside: the transparent section's background";
+    PaintSectionToDC(Manager(), skin.FindSection("THICKBOX"), ColorBackground(0), dc, {0, 0},
+                     {-1, 0, 10, 10}, 0, false);
+    EXPECT_EQ(pixel(0, 0), TColor(0x00FF00)) << "a negative rectangle paints nothing";
+
+    // By name, over what the DC shows: THINBOX is transparent, so the DC's green stays inside.
+    TBitmap picture = CreateDIBBitmap(20, 10, pf24bit);
+    EXPECT_EQ(PaintSectionByName(picture, "THINBOX", "PANEL", dc, 0, {0, 0, 20, 10}, nullptr, 0),
+              skin.FindSection("THINBOX"));
+    EXPECT_EQ(picture.Pixel(0, 0), ThinLine);
+    EXPECT_EQ(picture.Pixel(5, 5), TColor(0x00FF00));
+    EXPECT_EQ(PaintSectionByName(picture, "NOSUCH", "PANEL", nullptr, 0, {0, 0, 20, 10}, nullptr,
+                                 0),
+              skin.FindSection("PANEL"));
+    EXPECT_EQ(picture.Pixel(5, 5), PanelColor);
+    EXPECT_EQ(PaintSectionByName(picture, "NOSUCH", "NONE", nullptr, 0, {0, 0, 20, 10}, nullptr,
+                                 0),
+              -1);
+
+    // The panel paints the part of its picture asked for straight into the DC.
+    auto& back = Get<TsPanel>("Back");
+    TBackgroundQuery query;
+    query.DC = dc;
+    query.OffsetX = 100;
+    query.OffsetY = 150;
+    query.Rect = {0, 0, 60, 40};
+    QueryBackground(query, back, true);
+    EXPECT_EQ(query.Kind, bqBitmap);
+    const TBitmap& cache = *back.SkinData().CacheBitmap;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{59, 39}, std::pair{30, 17}})
+        EXPECT_EQ(pixel(x, y), cache.Pixel(100 + x, 150 + y)) << x << "," << y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
 // Hiding a control frees its cached pixels; showing it again marks the picture stale.
 TEST_F(SkinnedContainersTest, HidingFreesTheCache) {
     Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
