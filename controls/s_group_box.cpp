@@ -1,6 +1,5 @@
 #include "controls/s_group_box.h"
 
-#include "app/framework/application.h"
 #include "app/framework/class_info.h"
 #include "app/framework/controls/control_paint.h"
 #include "app/framework/platform/text_convert.h"
@@ -28,10 +27,7 @@ void TsGroupBox::SetCaptionYOffset(int offset) {
 }
 
 void TsGroupBox::SetCaptionSkin(const std::wstring& section) {
-    caption_skin_ = section;
-    for (wchar_t& c : caption_skin_)
-        if (c >= L'a' && c <= L'z')
-            c = wchar_t(c - L'a' + L'A');
+    caption_skin_ = UpperSectionName(section);
     skin_data_.RequestRepaint();
 }
 
@@ -72,12 +68,7 @@ RECT TsGroupBox::ClientRect() const {
 void TsGroupBox::RebuildCache() {
     skin_data_.PrepareCache();
     TBitmap& cache = *skin_data_.CacheBitmap;
-    TBackgroundQuery query;
-    if (parent_)
-        QueryBackground(query, *parent_, false);
-    else
-        query = {nullptr, ColorToRGB(color_), 0, 0, {}, bqColor, false, nullptr};
-    const BackgroundInfo behind = ToBackgroundInfo(query);
+    const BackgroundInfo behind = ToBackgroundInfo(ParentBackground(*this));
     const RECT band = CaptionRect();
     const int band_height = band.bottom - band.top;
     // The strip above the frame shows the parent.
@@ -100,7 +91,7 @@ void TsGroupBox::RebuildCache() {
         PaintSection(skin, skin.FindSection(name), behind, cache, {left_, top_},
                      {visible.left, visible.top, visible.right, visible.bottom},
                      skin_data_.Focused ? 1 : 0, true);
-        const TCacheCanvas canvas(skin_data_);
+        const TBitmapDC canvas(cache);
         skin_data_.WriteSkinnedText(canvas.Handle(), caption, enabled_, false,
                                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, band);
     }
@@ -132,12 +123,6 @@ void TsGroupBox::PaintSkinned(HDC dc) {
 bool TsGroupBox::HandleCommand(TMessage& message) {
     const bool own = message.LParam == LPARAM(skin_data_.GetSkinManager());
     switch (AlphaCommandOf(message.WParam)) {
-    case acIsSkinned:
-        message.Result = 1;
-        return true;
-    case acGetApplication:
-        message.Result = LRESULT(Application);
-        return true;
     case acNewSkin:
         SendToChildren(*this, message);
         if (own)
@@ -152,11 +137,9 @@ bool TsGroupBox::HandleCommand(TMessage& message) {
             Repaint();
         return true;
     case acGetBackground:
-        if (!caption_skin_.empty() && skin_data_.CacheBitmap) {
-            auto* query = reinterpret_cast<TBackgroundQuery*>(message.LParam);
-            query->Kind = bqBitmap;
-            query->Bitmap = skin_data_.CacheBitmap.get();
-            query->OffsetX = query->OffsetY = 0;
+        // With a caption section of its own the box shows its picture to its children.
+        if (!caption_skin_.empty() && message.LParam) {
+            skin_data_.AnswerWithCache(*reinterpret_cast<TBackgroundQuery*>(message.LParam));
             return true;
         }
         return skin_data_.HandleSkinCommand(message);
@@ -190,9 +173,10 @@ bool TsGroupBox::HandleCommand(TMessage& message) {
 void TsGroupBox::WndProc(TMessage& message) {
     switch (message.Msg) {
     case SM_ALPHACMD:
-        if (HandleCommand(message))
-            return;
-        break;
+        // What the skin state does not answer goes to the box itself.
+        if (!HandleCommand(message))
+            TGroupBox::WndProc(message);
+        return;
     case WM_ERASEBKGND:
         if (skin_data_.Skinned()) {
             message.Result = 1;
@@ -202,13 +186,15 @@ void TsGroupBox::WndProc(TMessage& message) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
         if (skin_data_.Skinned() && HandleAllocated() && !HasState(csDestroying)) {
-            PAINTSTRUCT ps;
-            HDC dc = message.WParam ? HDC(message.WParam) : BeginPaint(WindowHandle(), &ps);
-            if (Visible())
-                PaintSkinned(dc);
-            if (!message.WParam)
-                EndPaint(WindowHandle(), &ps);
-            ResumeChildPainting(*this);
+            bool own = false;
+            {
+                const TPaintDC dc(WindowHandle(), message.WParam);
+                own = dc.Own();
+                if (Visible())
+                    PaintSkinned(dc.Handle());
+            }
+            if (own)
+                ResumeChildPainting(*this);
             return;
         }
         break;

@@ -8,7 +8,7 @@
 #include "render/blend.h"
 #include "render/section_painter.h"
 #include "skin/default_skin_manager_win32.h"
-#include "skin/skin_broadcast_win32.h"
+#include "render/common_data_win32.h"
 #include "skin/skin_manager_win32.h"
 
 #include <algorithm>
@@ -30,10 +30,7 @@ TsCustomLabel::TsCustomLabel(TComponent* owner) : TLabel(owner) {
 }
 
 void TsCustomLabel::SetSkinSection(const std::wstring& section) {
-    skin_section_ = section;
-    for (wchar_t& c : skin_section_)
-        if (c >= L'a' && c <= L'z')
-            c = wchar_t(c - L'a' + L'A');
+    skin_section_ = UpperSectionName(section);
     Invalidate();
 }
 
@@ -52,18 +49,7 @@ int TsCustomLabel::ColorSectionIndex() const {
     if (const int painted = PaintedSectionIndex(); painted > 0)
         return painted;
     const TsSkinModel& skin = manager->SkinModel();
-    // Up through the containers while they show what lies behind them.
-    for (TWinControl* parent = parent_; parent; parent = parent->Parent()) {
-        const int index = int(SendAlphaCommand(*parent, acGetSectionIndex)) - 1;
-        if (!skin.SectionIndexValid(index))
-            break;
-        const TsGeneralData& section = skin.SectionTable[std::size_t(index)];
-        if (section.GiveOwnFont)
-            return index;
-        if (section.Transparency <= 50)
-            break;
-    }
-    return skin.FindSection("GLOBALINFO");
+    return OwnFontSectionOf(skin, *this, skin.FindSection("GLOBALINFO"));
 }
 
 TColor TsCustomLabel::TextColor() const {
@@ -72,12 +58,10 @@ TColor TsCustomLabel::TextColor() const {
         return font_.Color();
     const TsSkinModel& skin = manager->SkinModel();
     const int index = ColorSectionIndex();
-    TColor color = TransparentColor;
-    if (skin.SectionIndexValid(index) && skin.SectionTable[std::size_t(index)].SectionName !=
-                                             "GLOBALINFO")
-        color = ColorToRGB(skin.SectionTable[std::size_t(index)].FontColor.Color);
-    else
-        color = manager->GlobalSkinFontColor();
+    // Without the section, the skin's global font colour (0xFF00FF when it has none).
+    const TColor color = skin.SectionIndexValid(index)
+                             ? ColorToRGB(skin.SectionTable[std::size_t(index)].FontColor.Color)
+                             : manager->GlobalSkinFontColor();
     return color == TransparentColor ? font_.Color() : color;
 }
 
@@ -88,11 +72,7 @@ void TsCustomLabel::Paint(HDC dc) {
         return;
     }
     RECT rect = ClientRect();
-    TBackgroundQuery query;
-    if (parent_)
-        QueryBackground(query, *parent_, false);
-    else
-        query = {nullptr, ColorToRGB(color_), 0, 0, {}, bqColor, false, nullptr};
+    const TBackgroundQuery query = ParentBackground(*this);
     if (const int section = PaintedSectionIndex(); section > 0 && width_ > 0 && height_ > 0) {
         TBitmap picture = CreateDIBBitmap(width_, height_, pf24bit);
         PaintSection(manager->SkinModel(), section, ToBackgroundInfo(query), picture,
@@ -107,7 +87,7 @@ void TsCustomLabel::Paint(HDC dc) {
         // The text fades into what lies behind it.
         const BackgroundInfo behind = ToBackgroundInfo(query);
         TColor background = behind.FillColor;
-        if (behind.Ready)
+        if (behind.Ready && behind.Bitmap->Width() > 0 && behind.Bitmap->Height() > 0)
             background = behind.Bitmap->Pixel(
                 std::clamp(behind.OffsetX + left_, 0, behind.Bitmap->Width() - 1),
                 std::clamp(behind.OffsetY + top_, 0, behind.Bitmap->Height() - 1));

@@ -1,6 +1,5 @@
 #include "controls/s_panel.h"
 
-#include "app/framework/application.h"
 #include "app/framework/class_info.h"
 #include "controls/skinned_container.h"
 #include "skin/skin_broadcast_win32.h"
@@ -8,15 +7,6 @@
 #include "skin/skin_manager_win32.h"
 
 namespace kalvo {
-
-int TsPanel::FrameWidth() const {
-    // The window's own frame: the bevels are painted inside the client area.
-    if (!HandleAllocated())
-        return 0;
-    RECT client;
-    GetClientRect(WindowHandle(), &client);
-    return client.right - client.left != width_ ? (width_ - (client.right - client.left)) / 2 : 0;
-}
 
 bool TsPanel::Cached() const {
     const bool hot = skin_data_.Hovered;
@@ -32,7 +22,7 @@ void TsPanel::RebuildCache() {
         skin_data_.PaintControlSkinFrom(*parent_, true, false, 0, cache, {left_, top_}, whole);
     const std::wstring caption = Text();
     if (!caption.empty() || OnPaint) {
-        const TCacheCanvas canvas(skin_data_);
+        const TBitmapDC canvas(cache);
         RECT inside = whole;
         const int bevels = ((BevelOuter() != bvNone) + (BevelInner() != bvNone)) * BevelWidth();
         InflateRect(&inside, -bevels, -bevels);
@@ -73,7 +63,7 @@ void TsPanel::PaintSkinned(HDC dc) {
         }
         if (stale && !skin_data_.AlwaysRepaint)
             RebuildCache();
-        skin_data_.CopyCacheToDC(*this, whole, dc, whole, false);
+        skin_data_.CopyCacheToDC(whole, dc, whole, false);
         PaintControls(dc);
         return;
     }
@@ -83,7 +73,7 @@ void TsPanel::PaintSkinned(HDC dc) {
     }
     // A plain background: painted through a picture of the moment, freed at once.
     RebuildCache();
-    skin_data_.CopyCacheToDC(*this, whole, dc, whole, false);
+    skin_data_.CopyCacheToDC(whole, dc, whole, false);
     skin_data_.CacheBitmap->SetSize(0, 0);
     skin_data_.BackgroundChanged = true;
     PaintControls(dc);
@@ -96,12 +86,6 @@ void TsPanel::ResumeChildren() {
 bool TsPanel::HandleCommand(TMessage& message) {
     const bool own = message.LParam == LPARAM(skin_data_.GetSkinManager());
     switch (AlphaCommandOf(message.WParam)) {
-    case acIsSkinned:
-        message.Result = 1;
-        return true;
-    case acGetApplication:
-        message.Result = LRESULT(Application);
-        return true;
     case acNewSkin:
         SendToChildren(*this, message);
         if (own)
@@ -123,19 +107,13 @@ bool TsPanel::HandleCommand(TMessage& message) {
         }
         SendToChildren(*this, message);
         return true;
-    case acGetBackground: {
+    case acGetBackground:
+        // The panel has no window frame: its picture and its client area start together.
         if (skin_data_.BackgroundChanged && !skin_data_.Updating() && skin_data_.Skinned() &&
             Cached())
             RebuildCache();
         skin_data_.HandleSkinCommand(message);
-        auto* query = reinterpret_cast<TBackgroundQuery*>(message.LParam);
-        if (const int frame = FrameWidth();
-            query && frame && query->Kind == bqBitmap && !query->PaintNow) {
-            query->OffsetX += frame;
-            query->OffsetY += frame;
-        }
         return true;
-    }
     case acParentNotReady:
         message.Result = skin_data_.Updating() ? 1 : 0;
         return true;
@@ -157,9 +135,10 @@ bool TsPanel::HandleCommand(TMessage& message) {
 void TsPanel::WndProc(TMessage& message) {
     switch (message.Msg) {
     case SM_ALPHACMD:
-        if (HandleCommand(message))
-            return;
-        break;
+        // What the skin state does not answer goes to the panel itself.
+        if (!HandleCommand(message))
+            TPanel::WndProc(message);
+        return;
     case WM_ERASEBKGND:
         if (skin_data_.Skinned()) {
             message.Result = 1;
@@ -169,13 +148,17 @@ void TsPanel::WndProc(TMessage& message) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
         if (skin_data_.Skinned() && HandleAllocated()) {
-            PAINTSTRUCT ps;
-            HDC dc = message.WParam ? HDC(message.WParam) : BeginPaint(WindowHandle(), &ps);
-            if (Showing())
-                PaintSkinned(dc);
-            if (!message.WParam)
-                EndPaint(WindowHandle(), &ps);
-            ResumeChildren();
+            bool own = false;
+            {
+                const TPaintDC dc(WindowHandle(), message.WParam);
+                own = dc.Own();
+                if (Showing())
+                    PaintSkinned(dc.Handle());
+            }
+            // Children waiting for this picture go on; not while someone else's DC is being
+            // painted, as for a child asking its background to be painted into its own.
+            if (own)
+                ResumeChildren();
             return;
         }
         break;

@@ -1,8 +1,6 @@
 #include "controls/skinned_container.h"
 
 #include "app/framework/win_control.h"
-#include "imaging/dib_section_win32.h"
-#include "render/common_data_win32.h"
 #include "skin/skin_broadcast_win32.h"
 #include "skin/skin_change_flags.h"
 
@@ -26,21 +24,15 @@ void ResumeChildPainting(TWinControl& container) {
     }
 }
 
-TCacheCanvas::TCacheCanvas(TsCommonData& data)
-    : dc_(CreateCompatibleDC(nullptr)), old_bitmap_(nullptr) {
-    HBITMAP bitmap = data.CacheBitmap ? DIBHandle(*data.CacheBitmap) : nullptr;
-    if (dc_ && bitmap)
-        old_bitmap_ = SelectObject(dc_, bitmap);
+TPaintDC::TPaintDC(HWND window, WPARAM wparam)
+    : window_(window), dc_(HDC(wparam)), own_(wparam == 0) {
+    if (own_)
+        dc_ = BeginPaint(window, &paint_);
 }
 
-TCacheCanvas::~TCacheCanvas() {
-    if (!dc_)
-        return;
-    // GDI has drawn into the pixels the painters read next.
-    GdiFlush();
-    if (old_bitmap_)
-        SelectObject(dc_, old_bitmap_);
-    DeleteDC(dc_);
+TPaintDC::~TPaintDC() {
+    if (own_)
+        EndPaint(window_, &paint_);
 }
 
 } // namespace kalvo

@@ -6,26 +6,29 @@
 namespace kalvo {
 
 class TWinControl;
-class TsCommonData;
 
 // After the container has painted: every child control that is not windowless hears
 // acResumePaint (through its window when it is showing), so that children held back while
 // the container's picture was not ready repaint over it. Nothing while a skin change fades.
 void ResumeChildPainting(TWinControl& container);
 
-// A memory DC with the cache's DIB section selected, for GDI drawing into the cache (text,
-// OnPaint); released on every way out.
-class TCacheCanvas {
+// The DC a paint message gives: the one in wParam (WM_PRINTCLIENT, a parent painting itself
+// into a child's DC), else the window's own from BeginPaint, ended on every way out.
+class TPaintDC {
 public:
-    explicit TCacheCanvas(TsCommonData& data);
-    ~TCacheCanvas();
-    TCacheCanvas(const TCacheCanvas&) = delete;
-    TCacheCanvas& operator=(const TCacheCanvas&) = delete;
+    TPaintDC(HWND window, WPARAM wparam);
+    ~TPaintDC();
+    TPaintDC(const TPaintDC&) = delete;
+    TPaintDC& operator=(const TPaintDC&) = delete;
     HDC Handle() const { return dc_; }
+    // The window's own paint, not a DC someone else handed over.
+    bool Own() const { return own_; }
 
 private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
     HDC dc_;
-    HGDIOBJ old_bitmap_;
+    bool own_;
 };
 
 } // namespace kalvo

@@ -1,6 +1,6 @@
 #include "render/background_query_win32.h"
 
-#include "app/framework/control.h"
+#include "app/framework/win_control.h"
 #include "imaging/dib_section_win32.h"
 #include "render/section_painter.h"
 #include "skin/alpha_commands.h"
@@ -13,26 +13,6 @@ namespace {
 
 constexpr WPARAM BackgroundCommand = WPARAM(AlphaCommandParam(acGetBackground));
 constexpr WPARAM ColorCommand = WPARAM(AlphaCommandParam(acGetColorForChildren));
-
-// A memory DC holding a DIB section for the life of a scope.
-class TBitmapDC {
-public:
-    explicit TBitmapDC(HBITMAP bitmap)
-        : dc_(CreateCompatibleDC(nullptr)), old_(dc_ ? SelectObject(dc_, bitmap) : nullptr) {}
-    ~TBitmapDC() {
-        if (dc_) {
-            SelectObject(dc_, old_);
-            DeleteDC(dc_);
-        }
-    }
-    TBitmapDC(const TBitmapDC&) = delete;
-    TBitmapDC& operator=(const TBitmapDC&) = delete;
-    HDC Handle() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 // The parent paints itself into the caller's DC, moved so that the wanted area lands at Rect.
 void PaintParentInto(TBackgroundQuery& query, HWND parent, TControl* control) {
@@ -56,6 +36,34 @@ void PaintParentInto(TBackgroundQuery& query, HWND parent, TControl* control) {
 }
 
 } // namespace
+
+TBitmapDC::TBitmapDC(const TBitmap& bitmap) {
+    HBITMAP handle = DIBHandle(bitmap);
+    if (!handle)
+        return;
+    dc_ = CreateCompatibleDC(nullptr);
+    if (dc_)
+        old_ = SelectObject(dc_, handle);
+}
+
+TBitmapDC::~TBitmapDC() {
+    if (!dc_)
+        return;
+    GdiFlush();
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+}
+
+TBackgroundQuery ParentBackground(const TControl& control) {
+    TBackgroundQuery query;
+    if (control.Parent()) {
+        QueryBackground(query, *control.Parent(), false);
+    } else {
+        query.Kind = bqColor;
+        query.Color = ColorToRGB(control.Color());
+    }
+    return query;
+}
 
 void QueryBackground(TBackgroundQuery& query, TControl& parent, bool paint_now) {
     query.Kind = bqNone;
@@ -96,9 +104,8 @@ BackgroundInfo ToBackgroundInfo(const TBackgroundQuery& query) {
 }
 
 void CopyBitmapToDC(const TBitmap& bitmap, const RECT& source, HDC dc, int x, int y) {
-    if (HBITMAP handle = DIBHandle(bitmap)) {
-        GdiFlush();
-        const TBitmapDC memory(handle);
+    if (DIBHandle(bitmap)) {
+        const TBitmapDC memory(bitmap);
         BitBlt(dc, x, y, source.right - source.left, source.bottom - source.top, memory.Handle(),
                source.left, source.top, SRCCOPY);
         return;
@@ -108,14 +115,9 @@ void CopyBitmapToDC(const TBitmap& bitmap, const RECT& source, HDC dc, int x, in
 }
 
 void CopyDCToBitmap(HDC dc, int x, int y, TBitmap& bitmap) {
-    HBITMAP handle = DIBHandle(bitmap);
-    if (!handle)
-        return;
-    {
-        const TBitmapDC memory(handle);
+    const TBitmapDC memory(bitmap);
+    if (memory.Handle())
         BitBlt(memory.Handle(), 0, 0, bitmap.Width(), bitmap.Height(), dc, x, y, SRCCOPY);
-    }
-    GdiFlush();
 }
 
 void PaintSectionToDC(const TsSkinManager& manager, int section_index,

@@ -50,6 +50,25 @@ int PaintSectionByName(TBitmap& bitmap, const std::string& name, const std::stri
                        HDC dc, TColor fill_color, const RECT& rect, const TsSkinManager* manager,
                        int state);
 
+// A memory DC with a DIB-section bitmap selected, for GDI drawing into the bitmap's pixels
+// (text, say) and blits from them; GDI's work is flushed when it goes.
+class TBitmapDC {
+public:
+    explicit TBitmapDC(const TBitmap& bitmap);
+    ~TBitmapDC();
+    TBitmapDC(const TBitmapDC&) = delete;
+    TBitmapDC& operator=(const TBitmapDC&) = delete;
+    // Null when the bitmap is no DIB section.
+    HDC Handle() const { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// The background behind `control`: what its parent answers, or its own colour without one.
+TBackgroundQuery ParentBackground(const TControl& control);
+
 // Copies `source` of a bitmap to `dest` of a DC (same size), or the whole bitmap at (x, y).
 void CopyBitmapToDC(const TBitmap& bitmap, const RECT& source, HDC dc, int x, int y);
 // Copies what the DC shows at (x, y) into the whole bitmap.

@@ -64,13 +64,8 @@ void TsCommonData::UpdateCorners(int state, int corners) {
         CacheBitmap->Height() != OwnerControl->Height())
         return;
     const TsMaskData& mask = skin->MaskTable[std::size_t(BorderMaskIndex)];
-    TBackgroundQuery query;
-    if (OwnerControl->Parent())
-        QueryBackground(query, *OwnerControl->Parent(), false);
-    else
-        query = {nullptr, OwnerColor(), 0, 0, {}, bqColor, false, nullptr};
-    const BackgroundInfo behind = Shifted(ToBackgroundInfo(query), OwnerControl->Left(),
-                                          OwnerControl->Top());
+    const BackgroundInfo behind = Shifted(ToBackgroundInfo(ParentBackground(*OwnerControl)),
+                                          OwnerControl->Left(), OwnerControl->Top());
     const int w = CacheBitmap->Width();
     const int h = CacheBitmap->Height();
     const TRect pieces[] = {
@@ -100,7 +95,7 @@ void TsCommonData::UpdateCorners(int state, int corners) {
             CopyRect(*CacheBitmap, {pieces[i].Left, pieces[i].Top}, work, pieces[i]);
 }
 
-void TsCommonData::CopyCacheToDC(TControl& control, const RECT& source, HDC dc, const RECT& dest,
+void TsCommonData::CopyCacheToDC(const RECT& source, HDC dc, const RECT& dest,
                                  bool refresh_corners) {
     if (!CacheBitmap)
         return;
@@ -108,9 +103,6 @@ void TsCommonData::CopyCacheToDC(TControl& control, const RECT& source, HDC dc, 
         UpdateCorners(0, crAll);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, dest.left, dest.top, dest.right, dest.bottom);
-    // Child windows are clipped by the window's own DC; children being designed would be
-    // left out here, and this program designs none.
-    (void)control;
     CopyBitmapToDC(*CacheBitmap, source, dc, dest.left, dest.top);
     RestoreDC(dc, saved);
 }

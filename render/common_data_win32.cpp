@@ -29,6 +29,27 @@ TWinControl* AsWindowed(TControl* control) {
 
 } // namespace
 
+std::wstring UpperSectionName(std::wstring name) {
+    for (wchar_t& c : name)
+        if (c >= L'a' && c <= L'z')
+            c = wchar_t(c - L'a' + L'A');
+    return name;
+}
+
+int OwnFontSectionOf(const TsSkinModel& skin, const TControl& control, int fallback) {
+    for (TWinControl* parent = control.Parent(); parent; parent = parent->Parent()) {
+        const int index = int(SendAlphaCommand(*parent, acGetSectionIndex)) - 1;
+        if (!skin.SectionIndexValid(index))
+            return fallback;
+        const TsGeneralData& section = skin.SectionTable[std::size_t(index)];
+        if (section.GiveOwnFont)
+            return index;
+        if (section.Transparency <= 50)
+            return fallback;
+    }
+    return fallback;
+}
+
 std::wstring DefaultSectionOfKind(int kind) {
     struct TKindSection {
         std::initializer_list<std::pair<int, int>> Kinds;
@@ -86,8 +107,13 @@ TsCommonData::TsCommonData(TComponent* owner, int control_kind, bool create_cach
 
 TsCommonData::~TsCommonData() {
     RemoveGlow();
-    if (TsSkinManager* manager = GetSkinManager(); manager && OwnerControl)
-        manager->Notification(OwnerControl);
+    // The default manager keeps the control under the mouse (a named one may, too).
+    if (OwnerControl) {
+        if (TsSkinManager* manager = DefaultSkinManager())
+            manager->Notification(OwnerControl);
+        if (skin_manager_)
+            skin_manager_->Notification(OwnerControl);
+    }
     SectionIndex = BorderMaskIndex = TextureIndex = HotTextureIndex = -1;
 }
 
@@ -123,10 +149,7 @@ bool TsCommonData::Skinned(bool require_active) const {
 }
 
 void TsCommonData::SetSkinSection(const std::wstring& section) {
-    std::wstring upper = section.empty() ? L"UNKNOWN" : section;
-    for (wchar_t& c : upper)
-        if (c >= L'a' && c <= L'z')
-            c = wchar_t(c - L'a' + L'A');
+    const std::wstring upper = section.empty() ? L"UNKNOWN" : UpperSectionName(section);
     if (upper == skin_section_)
         return;
     skin_section_ = upper;
@@ -167,7 +190,7 @@ void TsCommonData::NotifyOwner() {
 
 void TsCommonData::SetCustomColor(bool custom) {
     custom_color_ = custom;
-    if (IsEditOwner() && Skinned() && !OwnerBusy())
+    if (!custom && IsEditOwner() && Skinned() && !OwnerBusy())
         ApplyEditColors(true);
     RequestRepaint();
 }
@@ -435,6 +458,15 @@ void TsCommonData::AnswerBackground(TBackgroundQuery& query) {
         query.Color = TransparentColor;
         return;
     }
+    AnswerWithCache(query);
+}
+
+void TsCommonData::AnswerWithCache(TBackgroundQuery& query) const {
+    if (!CacheBitmap || CacheBitmap->Width() < 1 || CacheBitmap->Height() < 1) {
+        query.Kind = bqColor;
+        query.Color = StateColor(0);
+        return;
+    }
     query.Kind = bqBitmap;
     if (query.PaintNow && query.DC) {
         const RECT source{query.OffsetX, query.OffsetY,
@@ -507,11 +539,13 @@ bool TsCommonData::HandleSkinCommand(TMessage& message) {
         if (!from_own_manager)
             return false;
         UpdateIndexes();
-        UpdatePlainBackground();
         return true;
     case acRemoveSkin:
         if (!from_own_manager)
             return false;
+        // A manager that goes away is forgotten.
+        if (skin_manager_ && skin_manager_->HasState(csDestroying))
+            skin_manager_ = nullptr;
         Forget();
         if (IsEditOwner())
             ApplyEditColors(false);

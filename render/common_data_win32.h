@@ -51,6 +51,14 @@ enum TacControlKind : int {
     ckFrameAdapterItem = 227,
 };
 
+// A section name as every lookup in a skin takes it: upper-cased.
+std::wstring UpperSectionName(std::wstring name);
+
+// The section whose font colours a control's text takes when its own section shows what lies
+// behind it: the nearest ancestor's section that gives its own font colour, looked for up
+// through sections more than half transparent (command 26); `fallback` when none does.
+int OwnFontSectionOf(const TsSkinModel& skin, const TControl& control, int fallback);
+
 // The section a control of `kind` is painted with when its definition names none; empty when
 // the kind has no default (the owner's class name is used then).
 std::wstring DefaultSectionOfKind(int kind);
@@ -124,10 +132,9 @@ public:
                               TBitmap& bitmap, POINT offset, const RECT& rect);
     // Paints the chosen border corners of the cache again over the parent's background.
     void UpdateCorners(int state, int corners);
-    // Copies `source` of the cache to `dest` of a DC, leaving out the children of `control`
-    // that paint themselves.
-    void CopyCacheToDC(TControl& control, const RECT& source, HDC dc, const RECT& dest,
-                       bool refresh_corners);
+    // Copies `source` of the cache to `dest` of a DC (child windows are clipped by their
+    // parent's DC; windowless children paint over the copy).
+    void CopyCacheToDC(const RECT& source, HDC dc, const RECT& dest, bool refresh_corners);
     // The same leaving out every visible child window of `window`.
     void CopyCacheToDC(HWND window, const RECT& source, HDC dc, const RECT& dest,
                        bool refresh_corners);
@@ -147,6 +154,9 @@ public:
     bool HandleWindowMessage(TMessage& message);
     // Recomputes bit pbPlain of PlainBackground for containers, forms and providers.
     void UpdatePlainBackground();
+    // Answers a background query with the cached picture (painted into the query's DC when it
+    // asks for that), or, while there is none, with the control's colour.
+    void AnswerWithCache(TBackgroundQuery& query) const;
 
     int GlowId = -1;
     bool PaintLocked = false;

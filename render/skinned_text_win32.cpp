@@ -6,7 +6,6 @@
 #include "render/blend.h"
 #include "skin/alpha_commands.h"
 #include "skin/default_skin_manager_win32.h"
-#include "skin/skin_broadcast_win32.h"
 #include "skin/skin_manager_win32.h"
 
 namespace kalvo {
@@ -32,22 +31,6 @@ void DrawContouredText(HDC dc, const std::wstring& text, const TsTextColors& col
         SetTextColor(dc, ColorToRGB(colors.Color));
     }
     DrawTextW(dc, text.c_str(), int(text.size()), &rect, format);
-}
-
-// A section whose colours a control's text takes: `index`, or, while that section shows what
-// lies behind it, the nearest ancestor's section that gives its own font colour.
-int TextSectionOf(const TsSkinModel& skin, const TControl& control, int index) {
-    for (TWinControl* parent = control.Parent(); parent; parent = parent->Parent()) {
-        const int parent_index = int(SendAlphaCommand(*parent, acGetSectionIndex)) - 1;
-        if (!skin.SectionIndexValid(parent_index))
-            return index;
-        const TsGeneralData& section = skin.SectionTable[std::size_t(parent_index)];
-        if (section.GiveOwnFont)
-            return parent_index;
-        if (section.Transparency <= 50)
-            return index;
-    }
-    return index;
 }
 
 } // namespace
@@ -83,7 +66,7 @@ void TsCommonData::WriteSkinnedText(HDC dc, const std::wstring& text, bool enabl
                 (OwnerControl && !dynamic_cast<const TWinControl*>(OwnerControl) &&
                  OwnerControl->ParentFont() && OwnerControl->Parent());
             if (asks_parent && transparency > 0 && OwnerControl)
-                index = TextSectionOf(*skin, *OwnerControl, index);
+                index = OwnFontSectionOf(*skin, *OwnerControl, index);
             const TsGeneralData& section = skin->SectionTable[std::size_t(index)];
             if (custom_font_)
                 SetTextColor(dc, ColorToRGB(own_color));

@@ -52,20 +52,29 @@ void SendToChildren(TWinControl& parent, TMessage message) {
     }
 }
 
-std::vector<TForm*>& SkinnedForms() {
-    static std::vector<TForm*> forms;
+namespace {
+
+std::vector<TSkinnedForm>& FormList() {
+    static std::vector<TSkinnedForm> forms;
     return forms;
 }
 
-void AddSkinnedForm(TForm* form) {
-    auto& forms = SkinnedForms();
-    if (std::find(forms.begin(), forms.end(), form) == forms.end())
-        forms.push_back(form);
+} // namespace
+
+const std::vector<TSkinnedForm>& SkinnedForms() {
+    return FormList();
+}
+
+void AddSkinnedForm(TForm* form, const TsSkinManager* manager) {
+    RemoveSkinnedForm(form);
+    FormList().push_back({form, manager});
 }
 
 void RemoveSkinnedForm(TForm* form) {
-    auto& forms = SkinnedForms();
-    forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+    auto& forms = FormList();
+    forms.erase(std::remove_if(forms.begin(), forms.end(),
+                               [form](const TSkinnedForm& entry) { return entry.Form == form; }),
+                forms.end());
 }
 
 void BroadcastAlphaMessage(const TMessage& message) {
@@ -79,12 +88,14 @@ void BroadcastAlphaMessage(const TMessage& message) {
             DeliverToForm(*form, message);
         }
     }
-    const std::vector<TForm*> skinned = SkinnedForms();
-    for (TForm* form : skinned)
-        if (!form->HasState(csDestroying))
-            DeliverToForm(*form, message);
-    for (HWND popup : PopupWindows())
-        if (IsWindowVisible(popup))
+    const std::vector<TSkinnedForm> skinned = SkinnedForms();
+    for (const TSkinnedForm& entry : skinned)
+        if (!entry.Form->HasState(csDestroying))
+            DeliverToForm(*entry.Form, message);
+    // A window a popup's handling makes or destroys changes the list: walk a copy.
+    const std::vector<HWND> popups = PopupWindows();
+    for (HWND popup : popups)
+        if (IsWindow(popup) && IsWindowVisible(popup))
             SendMessageW(popup, message.Msg, message.WParam, message.LParam);
 }
 

@@ -30,9 +30,16 @@ bool HandlesOwnChildren(TControl& control);
 // windowed child is walked in turn. A child being destroyed ends the walk.
 void SendToChildren(TWinControl& parent, TMessage message);
 
-// The forms with a skinned frame; the skin providers keep the list.
-std::vector<TForm*>& SkinnedForms();
-void AddSkinnedForm(TForm* form);
+class TsSkinManager;
+
+// The forms with a skinned frame, each with the manager its skin provider paints with; the
+// skin providers keep the list.
+struct TSkinnedForm {
+    TForm* Form = nullptr;
+    const TsSkinManager* Manager = nullptr; // null: the default manager
+};
+const std::vector<TSkinnedForm>& SkinnedForms();
+void AddSkinnedForm(TForm* form, const TsSkinManager* manager);
 void RemoveSkinnedForm(TForm* form);
 
 // Delivers `message` to every form of the application that is not itself skinned (walking

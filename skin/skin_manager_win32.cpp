@@ -392,8 +392,9 @@ void TsSkinManager::RepaintAll() {
     Broadcast(acRepaintSkin);
     if (!Reading())
         UnlockForms(true);
-    for (HWND popup : PopupWindows())
-        if (IsWindowVisible(popup))
+    const std::vector<HWND> popups = PopupWindows();
+    for (HWND popup : popups)
+        if (IsWindow(popup) && IsWindowVisible(popup))
             RedrawWindow(popup, nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
@@ -411,17 +412,17 @@ bool ApplicationMinimized() {
 
 } // namespace
 
-// The forms a skin change holds back: shown, not minimized, top level, skinned by a provider
-// of this manager.
+// The forms a skin change holds back: shown, not minimized, top level, with a skin provider
+// (query 4) that paints with this manager.
 std::vector<TForm*> TsSkinManager::LockableForms() const {
     std::vector<TForm*> forms;
-    for (TForm* form : SkinnedForms()) {
-        if (!form->HandleAllocated() || form->Parent() || !form->Visible() ||
-            IsIconic(form->Handle()))
+    for (const TSkinnedForm& entry : SkinnedForms()) {
+        TForm* form = entry.Form;
+        const TsSkinManager* manager = entry.Manager ? entry.Manager : DefaultSkinManager();
+        if (manager != this || !form->HandleAllocated() || form->Parent() || !form->Visible() ||
+            IsIconic(form->Handle()) || !SendAlphaCommand(*form, acGetProvider))
             continue;
-        auto* provider = reinterpret_cast<TComponent*>(SendAlphaCommand(*form, acGetProvider));
-        if (provider && provider->Owner() == Owner())
-            forms.push_back(form);
+        forms.push_back(form);
     }
     return forms;
 }
@@ -447,10 +448,11 @@ void TsSkinManager::UnlockForms(bool animate) {
         SkinChangeAnimating = false;
     const std::vector<TForm*> locked = std::move(locked_forms_);
     locked_forms_.clear();
-    const std::vector<TForm*>& skinned = SkinnedForms();
+    const std::vector<TSkinnedForm>& skinned = SkinnedForms();
     for (TForm* form : locked) {
         // A form that left the skinned forms meanwhile may be gone.
-        if (std::find(skinned.begin(), skinned.end(), form) == skinned.end() ||
+        if (std::none_of(skinned.begin(), skinned.end(),
+                         [form](const TSkinnedForm& entry) { return entry.Form == form; }) ||
             !form->HandleAllocated())
             continue;
         HWND window = form->Handle();

@@ -564,8 +564,10 @@ TEST_F(SkinManagerTest, TheActiveControlHearsWhenItComesAndGoes) {
     manager.ChangeActiveControl(second);
     manager.ChangeActiveControl(nullptr);
     EXPECT_EQ(heard, (std::vector<std::string>{"first 29", "first 30", "second 29", "second 30"}));
-    manager.ChangeActiveControl(second);
-    manager.Notification(second);
+    // A skinned control that goes away is forgotten.
+    auto* skinned = new TsPanel(form_.get());
+    manager.ChangeActiveControl(skinned);
+    delete skinned;
     EXPECT_EQ(manager.ActiveControl(), nullptr);
 }
 
@@ -627,7 +629,7 @@ TEST_F(SkinManagerTest, SkinnedFormsAreLockedAroundARepaint) {
             events.push_back("panel repaint");
         next(message);
     });
-    AddSkinnedForm(form_.get());
+    AddSkinnedForm(form_.get(), &manager);
     form_->Show();
     test::PumpMessages();
     manager.SetHueOffset(120);
@@ -639,6 +641,15 @@ TEST_F(SkinManagerTest, SkinnedFormsAreLockedAroundARepaint) {
     ShowWindow(form_->Handle(), SW_MINIMIZE);
     test::PumpMessages();
     manager.SetHueOffset(0);
+    EXPECT_EQ(events, (std::vector<std::string>{"repaint, animating", "panel repaint"}));
+
+    // A form whose provider paints with another manager is not this manager's to lock.
+    events.clear();
+    ShowWindow(form_->Handle(), SW_RESTORE);
+    test::PumpMessages();
+    TsSkinManager other(nullptr);
+    AddSkinnedForm(form_.get(), &other);
+    manager.SetHueOffset(120);
     EXPECT_EQ(events, (std::vector<std::string>{"repaint, animating", "panel repaint"}));
     RemoveSkinnedForm(form_.get());
 }

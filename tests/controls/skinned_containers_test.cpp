@@ -18,8 +18,10 @@
 #include "tests/framework/support/framework_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -47,7 +49,7 @@ std::string Border(int left, int top, int right, int bottom, int width) {
 }
 
 // The master bitmap: a 3 x 3 frame of THINBOX's line and a 27 x 27 frame of THICKBOX's colour,
-// both with a transparent centre.
+// both with a transparent centre (and THICKBOX with a transparent top-left corner pixel).
 Bytes MasterBitmap() {
     TBitmap master(40, 40, pf24bit);
     master.Fill(TransparentColor);
@@ -59,6 +61,8 @@ Bytes MasterBitmap() {
         for (int x = 0; x < 27; ++x)
             if (x < 13 || x > 13 || y < 23 || y > 23)
                 master.SetPixel(x, y, ThickFrame);
+    // THICKBOX's outermost top-left pixel shows what lies behind the box.
+    master.SetPixel(0, 10, TransparentColor);
     return WriteBMP(master);
 }
 
@@ -203,15 +207,20 @@ TEST_F(SkinnedContainersTest, TheColourForChildren) {
          "        Color = 0\n"
          "        object White80 : TsPanel {\n            SkinData.SkinSection = \"WHITE80\"\n"
          "        }\n"
-         "        object Clear : TsPanel {\n            Left = 150\n"
-         "            SkinData.SkinSection = \"CHECKBOX\"\n        }\n"
-         "        object Opaque : TsPanel {\n            Top = 100\n        }\n    }\n");
+         "        object Opaque : TsPanel {\n            Top = 100\n        }\n    }\n"
+         "    object Coloured : TPanel {\n        Left = 300\n        Color = 3368601\n"
+         "        object Clear : TsPanel {\n            SkinData.SkinSection = \"CHECKBOX\"\n"
+         "        }\n    }\n");
     const auto answer = [&](const char* name) {
         return TColor(SendAlphaCommand(Get<TControl>(name), acGetColorForChildren));
     };
     EXPECT_EQ(answer("White80"), TColor(0xAFAFAF));
-    EXPECT_EQ(answer("Clear"), TColor(0));
+    EXPECT_EQ(answer("Clear"), TColor(3368601));
     EXPECT_EQ(answer("Opaque"), PanelColor);
+    // The colour the control itself shows: 80 % of its white over the black, rounded.
+    EXPECT_EQ(Get<TsPanel>("White80").SkinData().StateColor(0), TColor(0xCCCCCC));
+    EXPECT_EQ(Get<TsPanel>("Clear").SkinData().StateColor(0), TColor(3368601));
+    EXPECT_EQ(Get<TsPanel>("Opaque").SkinData().StateColor(0), PanelColor);
 }
 
 // The background a child is shown: a transparent box with a thin frame passes the query on to
@@ -351,7 +360,8 @@ TEST_F(SkinnedContainersTest, PaintingIntoADeviceContext) {
     // THICKBOX over a colour: its frame, and the colour where the frame is transparent.
     PaintSectionToDC(Manager(), skin.FindSection("THICKBOX"), ColorBackground(0x0000FF), dc,
                      {0, 0}, {10, 5, 50, 35}, 0, false);
-    EXPECT_EQ(pixel(10, 5), ThickFrame);
+    EXPECT_EQ(pixel(10, 5), TColor(0x0000FF)) << "the frame's transparent corner pixel";
+    EXPECT_EQ(pixel(11, 5), ThickFrame);
     EXPECT_EQ(pixel(49, 34), ThickFrame);
     EXPECT_EQ(pixel(9, 5), TColor(0x00FF00)) << "left of the rectangle: untouched";
     EXPECT_EQ(pixel(30, 20), TColor(0x0000FF)) << "inside: the transparent section's background";
@@ -387,6 +397,75 @@ TEST_F(SkinnedContainersTest, PaintingIntoADeviceContext) {
         EXPECT_EQ(pixel(x, y), cache.Pixel(100 + x, 150 + y)) << x << "," << y;
     SelectObject(dc, old);
     DeleteDC(dc);
+}
+
+// A child whose parent's picture is not ready waits (query 10, PaintLocked) and paints nothing;
+// command 6 from the parent lets it go on.
+TEST_F(SkinnedContainersTest, AChildWaitsForItsParentsPicture) {
+    Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
+         "        SkinData.SkinSection = \"GRADPANEL\"\n"
+         "        object Inner : TsPanel {\n            Left = 20\n            Top = 20\n"
+         "            SkinData.SkinSection = \"GRADPANEL\"\n        }\n    }\n");
+    auto& back = Get<TsPanel>("Back");
+    auto& inner = Get<TsPanel>("Inner");
+    SendAlphaCommand(back, acSetPaintLock, 0, 1);
+    EXPECT_EQ(SendAlphaCommand(back, acParentNotReady), 1);
+    EXPECT_TRUE(inner.SkinData().Updating());
+    inner.SkinData().BackgroundChanged = true;
+    const TBitmap waiting = Render(inner);
+    EXPECT_TRUE(inner.SkinData().PaintLocked);
+    EXPECT_EQ(waiting.Pixel(50, 20), TColor(0)) << "nothing painted while waiting";
+
+    SendAlphaCommand(back, acSetPaintLock, 0, 0);
+    SendAlphaCommand(inner, acResumePaint);
+    EXPECT_FALSE(inner.SkinData().PaintLocked);
+    const TBitmap painted = Render(inner);
+    EXPECT_NE(painted.Pixel(50, 20), TColor(0));
+    EXPECT_EQ(painted.Pixel(50, 20), inner.SkinData().CacheBitmap->Pixel(50, 20));
+}
+
+// The border corners of a cached picture painted again over what lies behind the control
+// now: only the corners asked for, transparent mask pixels showing the parent.
+TEST_F(SkinnedContainersTest, CornersAgainstAChangedParent) {
+    Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
+         "        object Box : TsPanel {\n            Left = 30\n            Top = 40\n"
+         "            Width = 100\n            Height = 60\n"
+         "            SkinData.SkinSection = \"THICKBOX\"\n        }\n    }\n");
+    auto& box = Get<TsPanel>("Box");
+    box.SkinData().PrepareCache();
+    TBitmap& cache = *box.SkinData().CacheBitmap;
+    cache.Fill(0x00FF00);
+    box.SkinData().UpdateCorners(0, crTopLeft | crBottomRight);
+    EXPECT_EQ(cache.Pixel(0, 0), PanelColor) << "transparent: the parent";
+    EXPECT_EQ(cache.Pixel(1, 0), ThickFrame);
+    EXPECT_EQ(cache.Pixel(12, 12), ThickFrame);
+    EXPECT_EQ(cache.Pixel(13, 13), TColor(0x00FF00)) << "beyond the corner";
+    EXPECT_EQ(cache.Pixel(99, 59), ThickFrame);
+    EXPECT_EQ(cache.Pixel(87, 47), ThickFrame);
+    EXPECT_EQ(cache.Pixel(86, 46), TColor(0x00FF00));
+    EXPECT_EQ(cache.Pixel(99, 0), TColor(0x00FF00)) << "a corner not asked for";
+    EXPECT_EQ(cache.Pixel(0, 59), TColor(0x00FF00));
+}
+
+// A disabled label mixes its colour into what lies behind it: 0.4 of the text colour.
+TEST_F(SkinnedContainersTest, ADisabledLabelFadesIntoTheBackground) {
+    Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
+         "        object Label1 : TsLabel {\n            Left = 10\n            Top = 10\n"
+         "            Caption = \"Install\"\n            Enabled = false\n        }\n    }\n");
+    const TBitmap picture = Render(Get<TsPanel>("Back"));
+    const auto mix = [](int text, int back) {
+        return int(std::nearbyint(0.4 * text + 0.6 * back));
+    };
+    const TColor expected =
+        TColor(mix(GlobalFont & 0xFF, PanelColor & 0xFF) |
+               mix(GlobalFont >> 8 & 0xFF, PanelColor >> 8 & 0xFF) << 8 |
+               mix(GlobalFont >> 16 & 0xFF, PanelColor >> 16 & 0xFF) << 16);
+    auto& label = Get<TsLabel>("Label1");
+    std::set<TColor> colours;
+    for (int y = 0; y < label.Height(); ++y)
+        for (int x = 0; x < label.Width(); ++x)
+            colours.insert(picture.Pixel(label.Left() + x, label.Top() + y));
+    EXPECT_EQ(colours, (std::set<TColor>{PanelColor, expected}));
 }
 
 // Hiding a control frees its cached pixels; showing it again marks the picture stale.

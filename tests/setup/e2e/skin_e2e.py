@@ -75,6 +75,11 @@ def skin(harness):
         unskinned = [(node["name"], node.get("skinSection")) for node in nodes
                      if node.get("sectionIndex", -1) < 0]
         check(not unskinned, f"without a valid section: {unskinned}")
+        # A label's look comes from the nearest container section that gives its own font
+        # colour; no section of Topaz does, so every label writes in the global one.
+        own_font = [(node["name"], node["skinSection"]) for node in nodes
+                    if node["class"] == "TsLabel" and node["skinSection"] != "GLOBALINFO"]
+        check(not own_font, f"labels taking another section's colours: {own_font}")
 
         panel = control([window], "sPanel1")
         shot = Image.open(os.path.join(folder, "panel.png")).convert("RGB")
