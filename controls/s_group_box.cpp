@@ -186,15 +186,8 @@ void TsGroupBox::WndProc(TMessage& message) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
         if (skin_data_.Skinned() && HandleAllocated() && !HasState(csDestroying)) {
-            bool own = false;
-            {
-                const TPaintDC dc(WindowHandle(), message.WParam);
-                own = dc.Own();
-                if (Visible())
-                    PaintSkinned(dc.Handle());
-            }
-            if (own)
-                ResumeChildPainting(*this);
+            PaintContainer(*this, WindowHandle(), message.WParam, Visible(),
+                           [this](HDC dc) { PaintSkinned(dc); });
             return;
         }
         break;

@@ -79,10 +79,6 @@ void TsPanel::PaintSkinned(HDC dc) {
     PaintControls(dc);
 }
 
-void TsPanel::ResumeChildren() {
-    ResumeChildPainting(*this);
-}
-
 bool TsPanel::HandleCommand(TMessage& message) {
     const bool own = message.LParam == LPARAM(skin_data_.GetSkinManager());
     switch (AlphaCommandOf(message.WParam)) {
@@ -125,7 +121,7 @@ bool TsPanel::HandleCommand(TMessage& message) {
                 RedrawWindow(WindowHandle(), nullptr, nullptr,
                              RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         }
-        ResumeChildren();
+        ResumeChildPainting(*this);
         return true;
     default:
         return skin_data_.HandleSkinCommand(message);
@@ -148,17 +144,8 @@ void TsPanel::WndProc(TMessage& message) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
         if (skin_data_.Skinned() && HandleAllocated()) {
-            bool own = false;
-            {
-                const TPaintDC dc(WindowHandle(), message.WParam);
-                own = dc.Own();
-                if (Showing())
-                    PaintSkinned(dc.Handle());
-            }
-            // Children waiting for this picture go on; not while someone else's DC is being
-            // painted, as for a child asking its background to be painted into its own.
-            if (own)
-                ResumeChildren();
+            PaintContainer(*this, WindowHandle(), message.WParam, Showing(),
+                           [this](HDC dc) { PaintSkinned(dc); });
             return;
         }
         break;

@@ -30,8 +30,6 @@ private:
     void RebuildCache();
     void PaintSkinned(HDC dc);
     void PaintCaption(HDC dc, RECT rect);
-    // acResumePaint to the child controls that have windows or are containers.
-    void ResumeChildren();
     bool HandleCommand(TMessage& message);
 };
 

@@ -24,6 +24,19 @@ void ResumeChildPainting(TWinControl& container) {
     }
 }
 
+void PaintContainer(TWinControl& container, HWND window, WPARAM wparam, bool visible,
+                    const std::function<void(HDC)>& paint) {
+    bool own = false;
+    {
+        const TPaintDC dc(window, wparam);
+        own = dc.Own();
+        if (visible)
+            paint(dc.Handle());
+    }
+    if (own)
+        ResumeChildPainting(container);
+}
+
 TPaintDC::TPaintDC(HWND window, WPARAM wparam)
     : window_(window), dc_(HDC(wparam)), own_(wparam == 0) {
     if (own_)
