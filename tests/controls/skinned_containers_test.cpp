@@ -78,7 +78,9 @@ std::string Options() {
            "[THINBOX]\nTRANSPARENCY=100\nFONTCOLOR=255\nBORDERSMASK=" + Border(0, 0, 3, 3, 1) +
            "\n" +
            "[THICKBOX]\nTRANSPARENCY=100\nBORDERSMASK=" + Border(0, 10, 27, 37, 13) + "\n" +
-           "[LABELFILL]\nCOLOR=" + color(LabelSection) + "\n";
+           "[LABELFILL]\nCOLOR=" + color(LabelSection) + "\n" +
+           "[CONTOUR]\nCOLOR=" + color(0x808080) + "\nFONTCOLOR=255\nTCLEFT=" + color(0x00FF00) +
+           "\nTCRIGHT=" + color(0xFF0000) + "\n";
 }
 
 std::string Hex(const Bytes& bytes) {
@@ -466,6 +468,93 @@ TEST_F(SkinnedContainersTest, ADisabledLabelFadesIntoTheBackground) {
         for (int x = 0; x < label.Width(); ++x)
             colours.insert(picture.Pixel(label.Left() + x, label.Top() + y));
     EXPECT_EQ(colours, (std::set<TColor>{PanelColor, expected}));
+}
+
+// Section text: the contour colours one pixel beside the text, the text over them; disabled,
+// only the text in 0.4 of its colour over the section's colour.
+TEST_F(SkinnedContainersTest, TextWithItsContours) {
+    Read("");
+    const int section = Manager().SkinModel().FindSection("CONTOUR");
+    ASSERT_GE(section, 0);
+    TBitmap picture = CreateDIBBitmap(40, 20, pf24bit);
+    const auto write = [&](bool enabled) {
+        picture.Fill(0xFFFFFF);
+        TBitmapDC dc(picture);
+        SelectObject(dc.Handle(), GetStockObject(DEFAULT_GUI_FONT));
+        WriteSectionText(dc.Handle(), L"l", enabled, &Manager(), false, section, DT_LEFT,
+                         {10, 2, 40, 20});
+    };
+    write(true);
+    int rows = 0;
+    for (int y = 0; y < 20; ++y) {
+        std::vector<TColor> row;
+        for (int x = 0; x < 40; ++x)
+            if (picture.Pixel(x, y) != 0xFFFFFF)
+                row.push_back(picture.Pixel(x, y));
+        if (row.empty())
+            continue;
+        ++rows;
+        ASSERT_GE(row.size(), 3u) << y;
+        EXPECT_EQ(row.front(), TColor(0x00FF00)) << y;
+        EXPECT_EQ(row.back(), TColor(0xFF0000)) << y;
+        EXPECT_EQ(row[1], TColor(255)) << y;
+    }
+    EXPECT_GT(rows, 5);
+    write(false);
+    std::set<TColor> colours;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            colours.insert(picture.Pixel(x, y));
+    const auto mix = [](int text, int back) {
+        return TColor(int(std::nearbyint(0.4 * text + 0.6 * back)));
+    };
+    EXPECT_EQ(colours, (std::set<TColor>{0xFFFFFF, mix(255, 0x80) | mix(0, 0x80) << 8 |
+                                                       mix(0, 0x80) << 16}));
+}
+
+// A move over a background that depends on the position makes a transparent control's picture
+// stale; an opaque one (its own gradient) keeps its picture.
+TEST_F(SkinnedContainersTest, MovesOverAGradient) {
+    Read("    object Back : TsPanel {\n        Width = 400\n        Height = 300\n"
+         "        SkinData.SkinSection = \"GRADPANEL\"\n"
+         "        object Clear : TsGroupBox {\n            Left = 10\n            Top = 10\n"
+         "            SkinData.SkinSection = \"THINBOX\"\n        }\n"
+         "        object Opaque : TsPanel {\n            Left = 200\n            Top = 10\n"
+         "            SkinData.SkinSection = \"GRADPANEL\"\n        }\n    }\n");
+    auto& clear = Get<TsGroupBox>("Clear");
+    auto& opaque = Get<TsPanel>("Opaque");
+    EXPECT_FALSE(clear.SkinData().BackgroundChanged);
+    EXPECT_FALSE(opaque.SkinData().BackgroundChanged);
+    EXPECT_EQ(SendAlphaCommand(clear, acDependsOnPosition), 1) << "the parent's gradient";
+    clear.SetTop(40);
+    opaque.SetTop(40);
+    EXPECT_TRUE(clear.SkinData().BackgroundChanged);
+    EXPECT_FALSE(opaque.SkinData().BackgroundChanged);
+    test::PumpMessages(10);
+    EXPECT_FALSE(clear.SkinData().BackgroundChanged) << "painted again";
+}
+
+// A parent that does not answer the background query is made to paint itself into the
+// asker's DC, moved so that the area asked for lands at the rectangle.
+TEST_F(SkinnedContainersTest, AParentPaintsItselfIntoTheAskersDC) {
+    Read("    object Plain : TPanel {\n        Width = 300\n        Height = 200\n"
+         "        Color = 3368601\n        BevelOuter = bvNone\n    }\n");
+    TBitmap target = CreateDIBBitmap(50, 50, pf24bit);
+    target.Fill(0x00FF00);
+    {
+        TBitmapDC dc(target);
+        TBackgroundQuery query;
+        query.DC = dc.Handle();
+        query.OffsetX = 100;
+        query.OffsetY = 100;
+        query.Rect = {10, 10, 30, 30};
+        QueryBackground(query, Get<TPanel>("Plain"), true);
+        EXPECT_NE(query.Kind, bqNone);
+    }
+    EXPECT_EQ(target.Pixel(10, 10), TColor(3368601));
+    EXPECT_EQ(target.Pixel(29, 29), TColor(3368601));
+    EXPECT_EQ(target.Pixel(9, 10), TColor(0x00FF00)) << "outside the rectangle";
+    EXPECT_EQ(target.Pixel(30, 30), TColor(0x00FF00));
 }
 
 // Hiding a control frees its cached pixels; showing it again marks the picture stale.
