@@ -205,7 +205,7 @@ void TsCommonData::NotifyForm() {
 }
 
 bool TsCommonData::IsEditOwner() const {
-    return OwnerControl && (IsEditLikeKind(ControlKind) || ControlKind == 97);
+    return OwnerControl && IsEditLikeKind(ControlKind);
 }
 
 void TsCommonData::ApplyEditColors(bool skinned) {
