@@ -152,13 +152,9 @@ bool TsGroupBox::HandleCommand(TMessage& message) {
         return true;
     }
     case acResumePaint:
-        if (skin_data_.PaintLocked) {
-            skin_data_.PaintLocked = false;
-            skin_data_.PaintLocked = skin_data_.Updating();
-            if (!skin_data_.PaintLocked && Showing() && HandleAllocated())
-                RedrawWindow(WindowHandle(), nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-        }
+        if (skin_data_.ResumeFromLock() && Showing() && HandleAllocated())
+            RedrawWindow(WindowHandle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         return true;
     case acSetAlwaysRepaint:
         skin_data_.HandleSkinCommand(message);

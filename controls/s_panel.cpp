@@ -114,13 +114,9 @@ bool TsPanel::HandleCommand(TMessage& message) {
         message.Result = skin_data_.Updating() ? 1 : 0;
         return true;
     case acResumePaint:
-        if (skin_data_.PaintLocked) {
-            skin_data_.PaintLocked = false;
-            skin_data_.PaintLocked = skin_data_.Updating();
-            if (!skin_data_.PaintLocked && HandleAllocated())
-                RedrawWindow(WindowHandle(), nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-        }
+        if (skin_data_.ResumeFromLock() && HandleAllocated())
+            RedrawWindow(WindowHandle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         ResumeChildPainting(*this);
         return true;
     default:

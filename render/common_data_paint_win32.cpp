@@ -2,6 +2,7 @@
 // border corners against a changed parent, and the copy of its cache to the screen.
 #include "render/common_data_win32.h"
 
+#include "app/framework/controls/control_paint.h"
 #include "app/framework/win_control.h"
 #include "render/border_painter.h"
 #include "render/mask_image.h"
@@ -111,36 +112,27 @@ void TsCommonData::CopyCacheToDC(HWND window, const RECT& source, HDC dc, const 
                                  bool refresh_corners) {
     if (!CacheBitmap)
         return;
-    if (refresh_corners)
-        UpdateCorners(0, crAll);
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, dest.left, dest.top, dest.right, dest.bottom);
+    // A group box covers only its frame (the skin's GROUPBOX margins and its caption strip):
+    // the inside shows what lies behind it. Every other child window is left out whole.
     const TsSkinManager* manager = GetSkinManager();
     const TsSkinModel* skin = manager ? &manager->SkinModel() : nullptr;
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child))
-            continue;
-        RECT bounds;
-        GetWindowRect(child, &bounds);
-        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&bounds), 2);
-        const int group_box_mask = skin && IsFramedGroupBox(child)
-                                       ? skin->FindMask(skin->FindSection("GROUPBOX"), "GROUPBOX",
-                                                        "BORDERSMASK")
-                                       : -1;
-        if (group_box_mask < 0) {
+    const int frame = skin ? skin->FindMask(skin->FindSection("GROUPBOX"), "GROUPBOX", "BORDERSMASK")
+                           : -1;
+    ForEachVisibleChildWindow(window, [&](HWND child, const RECT& bounds) {
+        if (frame < 0 || !IsFramedGroupBox(child)) {
             ExcludeClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-            continue;
+            return;
         }
-        // A group box covers only its frame: the inside shows what lies behind it.
-        const TsMaskData& mask = skin->MaskTable[std::size_t(group_box_mask)];
+        const TsMaskData& mask = skin->MaskTable[std::size_t(frame)];
         const int caption = int(SendMessageW(child, SM_ALPHACMD,
                                              WPARAM(AlphaCommandParam(acCaptionHeight)), 0));
         ExcludeClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.top + caption);
         ExcludeClipRect(dc, bounds.left, bounds.top, bounds.left + mask.WL, bounds.bottom);
         ExcludeClipRect(dc, bounds.right - mask.WR, bounds.top, bounds.right, bounds.bottom);
         ExcludeClipRect(dc, bounds.left, bounds.bottom - mask.WB, bounds.right, bounds.bottom);
-    }
-    CopyBitmapToDC(*CacheBitmap, source, dc, dest.left, dest.top);
+    });
+    CopyCacheToDC(source, dc, dest, refresh_corners);
     RestoreDC(dc, saved);
 }
 

@@ -525,6 +525,15 @@ void TsCommonData::EndPaintLock() {
             SendAlphaCommand(*form, acEndPaintLock);
 }
 
+bool TsCommonData::ResumeFromLock() {
+    if (!PaintLocked)
+        return false;
+    // Cleared first: Updating counts the lock itself.
+    PaintLocked = false;
+    PaintLocked = Updating();
+    return !PaintLocked;
+}
+
 void TsCommonData::RemoveGlow() {
     // Glows come with the fading and glow effects; none is ever shown yet.
     GlowId = -1;

@@ -145,6 +145,9 @@ public:
     void RequestRepaint();
     void BeginPaintLock();
     void EndPaintLock();
+    // A container's answer to acResumePaint: a lock taken while the parent's picture was not
+    // ready is weighed again; true when it is gone, and the owner then redraws.
+    bool ResumeFromLock();
 
     // A SM_ALPHACMD message to the owner: true when it was handled here (the answer is in
     // message.Result).

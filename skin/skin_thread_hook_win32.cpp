@@ -21,15 +21,9 @@ bool IsPopupMenu(HWND window) {
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HCBT_CREATEWND) {
-        const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
-        const HWND window = HWND(wparam);
-        // A menu window is known by its class, whether named or given as an atom.
-        const bool menu_class = create && create->lpcs &&
-                                (IS_INTRESOURCE(create->lpcs->lpszClass)
-                                     ? LOWORD(create->lpcs->lpszClass) == 0x8000
-                                     : lstrcmpW(create->lpcs->lpszClass, L"#32768") == 0);
-        if (menu_class || IsPopupMenu(window))
-            Popups().push_back(window);
+        // The window's class is known by now, whether it was named or given as an atom.
+        if (IsPopupMenu(HWND(wparam)))
+            Popups().push_back(HWND(wparam));
     } else if (code == HCBT_DESTROYWND) {
         auto& popups = Popups();
         popups.erase(std::remove(popups.begin(), popups.end(), HWND(wparam)), popups.end());

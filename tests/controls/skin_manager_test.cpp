@@ -14,6 +14,7 @@
 #include "skin/skin_manager_win32.h"
 #include "skin/skin_package.h"
 #include "skin/skin_thread_hook_win32.h"
+#include "tests/controls/internal_skin_text.h"
 #include "tests/framework/support/framework_fixture.h"
 
 #include <clocale>
@@ -73,16 +74,6 @@ Bytes DamagedPackage() {
     return bytes;
 }
 
-std::string Hex(const Bytes& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
-    }
-    return text;
-}
-
 struct TInternal {
     std::string name;
     Bytes data;
@@ -95,8 +86,7 @@ std::string ManagerForm(const std::vector<TInternal>& skins, const std::string& 
     if (!skins.empty()) {
         text += "        InternalSkins = items {\n";
         for (const TInternal& skin : skins)
-            text += "            item { Name = \"" + skin.name + "\" Data = hex { " +
-                    Hex(skin.data) + " } }\n";
+            text += "            " + test::InternalSkinItem(skin.name, skin.data) + "\n";
         text += "        }\n";
     }
     text += "        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n";

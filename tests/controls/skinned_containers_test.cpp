@@ -15,6 +15,7 @@
 #include "skin/skin_broadcast_win32.h"
 #include "skin/skin_manager_win32.h"
 #include "skin/skin_package.h"
+#include "tests/controls/internal_skin_text.h"
 #include "tests/framework/support/framework_fixture.h"
 
 #include <algorithm>
@@ -83,16 +84,6 @@ std::string Options() {
            "\nTCRIGHT=" + color(0xFF0000) + "\n";
 }
 
-std::string Hex(const Bytes& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
-    }
-    return text;
-}
-
 // A window with a manager of the test skin and the given controls.
 std::string WindowForm(const std::string& controls) {
     const std::string options = Options();
@@ -101,9 +92,8 @@ std::string WindowForm(const std::string& controls) {
     return "object Form1 : TForm {\n    Left = 40\n    Top = 40\n    Width = 420\n"
            "    Height = 320\n"
            "    object sSkinManager1 : TsSkinManager {\n"
-           "        InternalSkins = items {\n            item { Name = \"Test\" Data = hex { " +
-           Hex(package) +
-           " } }\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
+           "        InternalSkins = items {\n            " + test::InternalSkinItem("Test", package) +
+           "\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
            "        SkinName = \"Test\"\n    }\n" +
            controls + "}\n";
 }

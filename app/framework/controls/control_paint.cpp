@@ -84,4 +84,16 @@ void DrawButtonFace(HDC dc, const RECT& area, const TButtonGlyph& glyph, TGlyphS
     SelectObject(dc, old_font);
 }
 
+void ForEachVisibleChildWindow(HWND window,
+                               const std::function<void(HWND child, const RECT& bounds)>& visit) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT bounds;
+        GetWindowRect(child, &bounds);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&bounds), 2);
+        visit(child, bounds);
+    }
+}
+
 } // namespace kalvo

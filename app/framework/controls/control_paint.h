@@ -5,6 +5,7 @@
 #include "app/framework/controls/bitmap_paint.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <windows.h>
 
@@ -15,6 +16,11 @@ namespace kalvo {
 // colour, as the system shows disabled captions.
 void DrawControlText(HDC dc, const std::wstring& text, RECT rect, UINT format, TColor color,
                      bool enabled);
+
+// Calls `visit` for each visible child window of `window` with its bounds in `window`'s
+// client coordinates: for painting a window whose DC does not leave its children out.
+void ForEachVisibleChildWindow(HWND window,
+                               const std::function<void(HWND child, const RECT& bounds)>& visit);
 
 // The size DrawTextW gives the text in a font (DT_CALCRECT); for word wrapping, `width` is the
 // width to wrap in.

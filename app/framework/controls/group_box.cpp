@@ -35,14 +35,9 @@ RECT TGroupBox::ClientRect() const {
 void TGroupBox::EraseBackground(HDC dc) {
     HWND window = WindowHandle();
     const int saved = SaveDC(dc);
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child))
-            continue;
-        RECT bounds;
-        GetWindowRect(child, &bounds);
-        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&bounds), 2);
+    ForEachVisibleChildWindow(window, [dc](HWND, const RECT& bounds) {
         ExcludeClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-    }
+    });
     RECT client;
     GetClientRect(window, &client);
     HBRUSH brush = CreateSolidBrush(ColorToRGB(color_));
