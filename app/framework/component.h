@@ -23,6 +23,11 @@ enum TComponentStateFlag : std::uint8_t {
 };
 using TComponentState = std::uint8_t;
 
+// What a component hears about another through Notification.
+enum TOperation : std::uint8_t {
+    opRemove, // the other component is being destroyed
+};
+
 class TComponent {
 public:
     explicit TComponent(TComponent* owner);
@@ -45,6 +50,22 @@ public:
 
     // Runs once on every component after a form definition has been read whole.
     virtual void Loaded() { SetState(csLoading, false); }
+    // The whole definition this component was read from has been read: every component of it
+    // has run Loaded, its root last.
+    virtual void DefinitionLoaded() {}
+
+    // `component` is told (Notification with opRemove) when this component is destroyed: one
+    // that keeps a pointer to a component it does not own asks with
+    // `target->FreeNotification(this)` and forgets the pointer when told. Asking twice asks
+    // once; RemoveFreeNotification takes the request back (when no pointer to this one is
+    // left in `component`). A component destroyed first takes back its own requests.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
+    // A form definition writes this component's object inside `parent`'s (a control's parent
+    // window is set by SetParent instead): a menu item joins the menu it is written in.
+    // Throws std::invalid_argument when the component cannot belong there.
+    virtual void SetParentComponent(TComponent* parent) { (void)parent; }
 
     // The class name as form definitions and the automation dump write it: the name of
     // ClassInfo().
@@ -57,6 +78,11 @@ protected:
     // Owned components are destroyed in reverse order by the destructor; a derived class may
     // call this earlier, while its own members still exist.
     void DestroyComponents();
+    // A linked component (FreeNotification) is going away: forget every pointer to it.
+    virtual void Notification(TComponent* component, TOperation operation) {
+        (void)component;
+        (void)operation;
+    }
 
 private:
     void Insert(TComponent* component);
@@ -65,6 +91,8 @@ private:
     TComponent* owner_;
     std::string name_;
     std::vector<TComponent*> components_;
+    std::vector<TComponent*> free_notifies_; // told when this one is destroyed
+    std::vector<TComponent*> watched_;       // those this one asked to be told about
     TComponentState state_ = 0;
 };
 

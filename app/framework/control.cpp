@@ -223,6 +223,15 @@ void TControl::WndProc(TMessage& message) {
     DefaultHandler(message);
 }
 
+void TGraphicControl::SetBounds(int left, int top, int width, int height) {
+    const RECT before = BoundsRect();
+    TControl::SetBounds(left, top, width, height);
+    if (left_ != before.left || top_ != before.top)
+        Perform(WM_MOVE, 0, MAKELPARAM(left_, top_));
+    if (width_ != before.right - before.left || height_ != before.bottom - before.top)
+        Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width_, height_));
+}
+
 void TGraphicControl::Invalidate() {
     if (parent_ && parent_->HandleAllocated()) {
         const RECT bounds = BoundsRect();

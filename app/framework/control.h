@@ -143,6 +143,9 @@ public:
 
     void Invalidate() override;
     void Repaint() override;
+    // Nothing else tells a control without a window that it moved or changed its size: it
+    // hears WM_MOVE and WM_SIZE (client coordinates and size in lParam) as a window would.
+    void SetBounds(int left, int top, int width, int height) override;
     // Paints the control with the parent's DC, the origin moved to the control's top-left
     // and the clip limited to its bounds.
     void PaintTo(HDC dc);

@@ -27,6 +27,9 @@ public:
         for (TComponent* component : read_)
             component->Loaded();
         root_.Loaded();
+        for (TComponent* component : read_)
+            component->DefinitionLoaded();
+        root_.DefinitionLoaded();
     }
 
     [[noreturn]] void Fail(int line, const std::string& reason) const override {
@@ -98,6 +101,12 @@ private:
             if (!parent)
                 Fail(definition.Line, "a " + container.ClassInfo().Name + " cannot hold controls");
             control->SetParent(parent);
+        } else {
+            try {
+                component->SetParentComponent(&container);
+            } catch (const std::invalid_argument& error) {
+                Fail(definition.Line, error.what());
+            }
         }
         return *component;
     }

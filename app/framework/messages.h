@@ -28,6 +28,9 @@ enum : UINT {
     CM_COLORCHANGED = CM_BASE + 7,
     CM_PARENTFONTCHANGED = CM_BASE + 8,
     CM_PARENTCOLORCHANGED = CM_BASE + 9,
+    // A speed button of a group went down: sent to every other control of its parent, wParam
+    // the group index, lParam the button (a TSpeedButton*).
+    CM_BUTTONPRESSED = CM_BASE + 10,
     // Notifications a window sends its parent, handed back to the control they concern:
     // CN_COMMAND carries WM_COMMAND's parameters, CN_NOTIFY WM_NOTIFY's.
     CN_COMMAND = CM_BASE + 0x20,

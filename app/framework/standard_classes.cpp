@@ -8,9 +8,11 @@
 #include "app/framework/controls/edit.h"
 #include "app/framework/controls/group_box.h"
 #include "app/framework/controls/image.h"
+#include "app/framework/controls/image_list.h"
 #include "app/framework/controls/label.h"
 #include "app/framework/controls/memo.h"
 #include "app/framework/controls/panel.h"
+#include "app/framework/controls/popup_menu.h"
 #include "app/framework/controls/progress_bar.h"
 #include "app/framework/controls/radio_button.h"
 #include "app/framework/controls/speed_button.h"
@@ -30,9 +32,12 @@ void RegisterStandardClasses() {
              &TEdit::StaticClassInfo(),
              &TGroupBox::StaticClassInfo(),
              &TImage::StaticClassInfo(),
+             &TImageList::StaticClassInfo(),
              &TLabel::StaticClassInfo(),
              &TMemo::StaticClassInfo(),
+             &TMenuItem::StaticClassInfo(),
              &TPanel::StaticClassInfo(),
+             &TPopupMenu::StaticClassInfo(),
              &TProgressBar::StaticClassInfo(),
              &TRadioButton::StaticClassInfo(),
              &TSpeedButton::StaticClassInfo(),

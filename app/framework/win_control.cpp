@@ -152,10 +152,22 @@ void TWinControl::RecreateWnd() {
         ::SetFocus(window);
 }
 
+namespace {
+
+TWinControl::TCrossThreadFilter CrossThreadFilter = nullptr;
+
+} // namespace
+
+void TWinControl::SetCrossThreadFilter(TCrossThreadFilter filter) {
+    CrossThreadFilter = filter;
+}
+
 LRESULT CALLBACK TWinControl::StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     TWinControl* control = FromHandle(window);
     if (!control)
         return DefWindowProcW(window, msg, wparam, lparam);
+    if (CrossThreadFilter && InSendMessage() && CrossThreadFilter(msg, wparam, lparam))
+        return 0;
     WNDPROC default_proc = control->default_proc_;
     if (msg == WM_NCDESTROY) {
         // The window is going: give the class its last message and forget the window.

@@ -42,6 +42,13 @@ TEST_F(GraphicControlTest, PaintsInsideItsBoundsAndGetsItsMouseMessages) {
     form.SetClientSize(120, 80);
     Swatch swatch(&form);
     swatch.SetBounds(30, 20, 40, 25);
+    // Without a window, the control hears of its new place and size as a window would.
+    EXPECT_EQ(swatch.seen, (std::vector<UINT>{WM_MOVE, WM_SIZE}));
+    swatch.SetBounds(30, 20, 40, 30);
+    EXPECT_EQ(swatch.seen, (std::vector<UINT>{WM_MOVE, WM_SIZE, WM_SIZE}));
+    swatch.seen.clear();
+    swatch.SetBounds(30, 20, 40, 25);
+    swatch.seen.clear();
     swatch.SetParent(&form);
     int clicks = 0;
     swatch.OnClick = [&](TComponent*) {

@@ -1,5 +1,7 @@
 #include "app/framework/controls/control_paint.h"
 
+#include "app/framework/controls/alpha_paint.h"
+
 #include <algorithm>
 
 namespace kalvo {
@@ -37,14 +39,26 @@ TBitmapMask GlyphMask(const TBitmap& bitmap) {
     TBitmapMask mask;
     if (bitmap.Transparent())
         mask.Key = bitmap.TransparentColor();
-    else if (!bitmap.Empty())
+    else if (!bitmap.Empty() && !UsesAlpha(bitmap))
         mask.Key = bitmap.Pixel(0, bitmap.Height() - 1);
     return mask;
 }
 
+namespace {
+
+// The image of a glyph that shows a state, among the `count` the bitmap holds.
+int GlyphIndex(TGlyphState state, int count) {
+    int index = int(state);
+    if (index == gsDown && count <= gsDown)
+        index = gsPressed;
+    return index < count ? index : 0;
+}
+
+} // namespace
+
 void DrawButtonFace(HDC dc, const RECT& area, const TButtonGlyph& glyph, TGlyphState state,
                     const std::wstring& caption, HFONT font, TColor font_color, int spacing,
-                    POINT offset) {
+                    POINT offset, TButtonLayout layout, int margin) {
     const TBitmap* bitmap = glyph.Bitmap && !glyph.Bitmap->Empty() ? glyph.Bitmap : nullptr;
     const int count = std::clamp(glyph.NumGlyphs, 1, 4);
     const int glyph_width = bitmap ? bitmap->Width() / count : 0;
@@ -59,27 +73,63 @@ void DrawButtonFace(HDC dc, const RECT& area, const TButtonGlyph& glyph, TGlyphS
         text = {measure.right - measure.left, measure.bottom - measure.top};
     }
     const int gap = glyph_width > 0 && text.cx > 0 ? spacing : 0;
-    const int total = glyph_width + gap + text.cx;
-    const int x = area.left + (area.right - area.left - total) / 2 + offset.x;
+    const int area_width = area.right - area.left;
+    const int area_height = area.bottom - area.top;
+    const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+    // Glyph and caption along the layout's direction: where the pair (or, with a margin, the
+    // glyph) starts from its side.
+    const int total = across ? glyph_width + gap + text.cx : glyph_height + gap + text.cy;
+    const int start = margin < 0 ? ((across ? area_width : area_height) - total) / 2 : margin;
+    POINT glyph_at{area.left + (area_width - glyph_width) / 2,
+                   area.top + (area_height - glyph_height) / 2};
+    RECT text_rect{area.left, area.top, area.right, area.bottom};
+    UINT text_format = Format;
+    switch (layout) {
+    case blGlyphLeft:
+        glyph_at.x = area.left + start;
+        text_rect.left = glyph_at.x + glyph_width + gap;
+        text_rect.right = text_rect.left + text.cx + 1;
+        break;
+    case blGlyphRight:
+        glyph_at.x =
+            margin < 0 ? area.left + start + text.cx + gap : area.right - margin - glyph_width;
+        text_rect.left = glyph_at.x - gap - text.cx;
+        text_rect.right = text_rect.left + text.cx + 1;
+        break;
+    case blGlyphTop:
+        glyph_at.y = area.top + start;
+        text_rect.top = glyph_at.y + glyph_height + gap;
+        text_rect.bottom = text_rect.top + text.cy;
+        text_format = DT_SINGLELINE | DT_TOP | DT_CENTER;
+        break;
+    case blGlyphBottom:
+        glyph_at.y =
+            margin < 0 ? area.top + start + text.cy + gap : area.bottom - margin - glyph_height;
+        text_rect.top = glyph_at.y - gap - text.cy;
+        text_rect.bottom = text_rect.top + text.cy;
+        text_format = DT_SINGLELINE | DT_TOP | DT_CENTER;
+        break;
+    }
     const bool enabled = state != gsDisabled;
 
     if (bitmap && glyph_width > 0) {
-        const int y = area.top + (area.bottom - area.top - glyph_height) / 2 + offset.y;
+        const int x = glyph_at.x + offset.x;
+        const int y = glyph_at.y + offset.y;
         const TBitmapMask mask = GlyphMask(*bitmap);
-        // Images beyond the ones the bitmap holds fall back to the first.
-        const int index = int(state) < count ? int(state) : 0;
+        const int index = GlyphIndex(state, count);
         const RECT source{index * glyph_width, 0, (index + 1) * glyph_width, glyph_height};
         if (!enabled && index == 0) {
             DrawBitmapShape(dc, {x + 1, y + 1}, *bitmap, source, mask, clBtnHighlight);
             DrawBitmapShape(dc, {x, y}, *bitmap, source, mask, clBtnShadow);
+        } else if (UsesAlpha(*bitmap)) {
+            DrawAlphaBitmap(dc, {x, y}, *bitmap, source);
         } else {
             DrawBitmap(dc, {x, y, x + glyph_width, y + glyph_height}, *bitmap, source, mask);
         }
     }
     if (text.cx > 0) {
-        RECT rect{x + glyph_width + gap, area.top + offset.y, x + total + 1,
-                  area.bottom + offset.y};
-        DrawControlText(dc, caption, rect, Format, font_color, enabled);
+        OffsetRect(&text_rect, offset.x, offset.y);
+        DrawControlText(dc, caption, text_rect, text_format, font_color, enabled);
     }
     SelectObject(dc, old_font);
 }

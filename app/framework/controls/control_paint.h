@@ -26,8 +26,12 @@ void ForEachVisibleChildWindow(HWND window,
 // width to wrap in.
 SIZE MeasureText(HFONT font, const std::wstring& text, UINT format, int width = 0);
 
-// Images in a button glyph, side by side in one bitmap, in this order.
+// Images in a button glyph, side by side in one bitmap, in this order. A glyph without a
+// down image shows its pressed one, and one without a pressed image its first.
 enum TGlyphState : std::uint8_t { gsUp, gsDisabled, gsPressed, gsDown };
+
+// Where a button's glyph sits beside its caption.
+enum TButtonLayout : std::uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 struct TButtonGlyph {
     const TBitmap* Bitmap = nullptr; // null or empty: no glyph
@@ -35,14 +39,17 @@ struct TButtonGlyph {
 };
 
 // A glyph's transparent colour: its own when the bitmap is marked transparent, otherwise the
-// colour of its bottom-left pixel.
+// colour of its bottom-left pixel. A 32-bit glyph with alpha has none: its alpha says.
 TBitmapMask GlyphMask(const TBitmap& bitmap);
 
-// The inside of a button: the glyph left of the caption, the pair centred in `area` and moved
-// by `offset` (a pressed button moves its face one pixel down and right). A disabled button
+// The inside of a button: the glyph beside the caption as `layout` says, moved by `offset` (a
+// pressed button moves its face one pixel down and right). With `margin` -1 (any negative
+// number) the pair is centred in `area`; otherwise the glyph lies `margin` pixels from the
+// side of `area` it is on, and the caption follows it. Across that direction both are
+// centred. A 32-bit glyph with alpha is mixed with what lies under it. A disabled button
 // without an image of its own for that state shows its glyph's shape embossed.
 void DrawButtonFace(HDC dc, const RECT& area, const TButtonGlyph& glyph, TGlyphState state,
                     const std::wstring& caption, HFONT font, TColor font_color, int spacing,
-                    POINT offset);
+                    POINT offset, TButtonLayout layout = blGlyphLeft, int margin = -1);
 
 } // namespace kalvo

@@ -374,7 +374,8 @@ TEST_F(ButtonControlsTest, BitBtnClicksByMouseAndActsAsAButton) {
 }
 
 // A flat speed button: pressed look while the left button is held on it and the mouse is
-// over it; a click only for a press and a release both on it.
+// over it; a click only for a press and a release both on it. Opaque, it shows its Color;
+// transparent (the default), its parent's.
 TEST_F(ButtonControlsTest, SpeedButtonPressesAndClicksByMouse) {
     struct Move {
         UINT msg;
@@ -443,26 +444,34 @@ TEST_F(ButtonControlsTest, SpeedButtonPressesAndClicksByMouse) {
     }
 
     // Flat: no frame until the mouse comes over it, then a raised one.
-    TForm form(nullptr);
-    form.BorderStyle = bsSingle;
-    form.SetClientSize(200, 120);
-    TSpeedButton button(&form);
-    button.SetBounds(20, 20, 60, 24);
-    button.SetFlat(true);
-    button.SetColor(face);
-    button.SetParent(&form);
-    form.Show();
-    struct Hover {
-        int x, y;
-        TColor corner;
-    };
-    for (const Hover hover :
-         {Hover{150, 90, face}, Hover{30, 30, ColorToRGB(clBtnHighlight)}, Hover{150, 90, face}}) {
-        SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(hover.x, hover.y));
-        // Painted at once; pumping could deliver a leave for the real pointer, elsewhere.
-        UpdateWindow(form.Handle());
-        EXPECT_EQ(CaptureClient(form.Handle()).Pixel(20, 20), hover.corner)
-            << "mouse at " << hover.x << ", " << hover.y;
+    const TColor form_colour = RGBColor(90, 140, 60);
+    for (const bool transparent : {false, true}) {
+        TForm form(nullptr);
+        form.BorderStyle = bsSingle;
+        form.SetColor(form_colour);
+        form.SetClientSize(200, 120);
+        TSpeedButton button(&form);
+        button.SetBounds(20, 20, 60, 24);
+        button.SetFlat(true);
+        button.SetTransparent(transparent);
+        button.SetColor(face);
+        button.SetParent(&form);
+        form.Show();
+        const TColor inside = transparent ? form_colour : face;
+        struct Hover {
+            int x, y;
+            TColor corner;
+        };
+        for (const Hover hover : {Hover{150, 90, inside}, Hover{30, 30, ColorToRGB(clBtnHighlight)},
+                                  Hover{150, 90, inside}}) {
+            SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(hover.x, hover.y));
+            // Painted at once; pumping could deliver a leave for the real pointer, elsewhere.
+            UpdateWindow(form.Handle());
+            const TBitmap pixels = CaptureClient(form.Handle());
+            EXPECT_EQ(pixels.Pixel(20, 20), hover.corner)
+                << "mouse at " << hover.x << ", " << hover.y << ", transparent " << transparent;
+            EXPECT_EQ(pixels.Pixel(50, 32), inside) << "transparent " << transparent;
+        }
     }
 }
 
