@@ -1,9 +1,12 @@
 // The skin painters against copying the bytes of the bitmap they paint: a 492 x 424 bitmap,
-// the setup window's client area.
+// the setup window's client area, and an 89 x 25 one, a button's picture (a fade step, and
+// what a speed button's picture costs to compose).
 #include "bench/bench.h"
 #include "imaging/bitmap.h"
 #include "render/blend.h"
 #include "render/border_painter.h"
+#include "render/button_glyph.h"
+#include "render/fade_steps.h"
 #include "render/gradient.h"
 #include "render/pixel_copy.h"
 #include "render/section_painter.h"
@@ -20,8 +23,8 @@ namespace {
 constexpr int Width = 492, Height = 424;
 const TRect Whole{0, 0, Width, Height};
 
-Body CopyBytes() {
-    const std::size_t size = RowBytes(Width, pf24bit) * Height;
+Body CopyBytes(int width = Width, int height = Height) {
+    const std::size_t size = RowBytes(width, pf24bit) * std::size_t(height);
     return [source = std::vector<std::uint8_t>(size, 7),
             target = std::vector<std::uint8_t>(size)]() mutable {
         std::memcpy(target.data(), source.data(), source.size());
@@ -134,6 +137,35 @@ Register section({"PaintSection gradient, texture, border, 40 % over 492x424", R
                                    *bitmap, {0, 0}, Whole, 0, true);
                       Consume(bitmap->Row0());
                   }});
+
+// A button's picture.
+constexpr int ButtonWidth = 89, ButtonHeight = 25;
+const std::string ButtonReference = "copying an 89x25 bitmap's bytes";
+
+Register fade({"fade step 89x25", ButtonReference, CopyBytes(ButtonWidth, ButtonHeight),
+               [out = std::make_shared<TBitmap>(ButtonWidth, ButtonHeight, pf24bit),
+                start = std::make_shared<TBitmap>(Picture(ButtonWidth, ButtonHeight, 1)),
+                target = std::make_shared<TBitmap>(Picture(ButtonWidth, ButtonHeight, 5))] {
+                   FadeStepImage(*out, *start, *target, 7, 20);
+                   Consume(out->Row0());
+               }});
+
+// The section of the painters' skin (gradient over a texture, 40 % over the parent, a border)
+// in a button's picture, then a glyph of four 16 x 16 state images over it, as a speed button
+// composes its picture (the caption is the system's text drawing, not timed here).
+Register button(
+    {"speed button picture 89x25", ButtonReference, CopyBytes(ButtonWidth, ButtonHeight),
+     [bitmap = std::make_shared<TBitmap>(ButtonWidth, ButtonHeight, pf24bit), skin = SharedSkin(),
+      parent = std::make_shared<TBitmap>(Picture(ButtonWidth + 40, ButtonHeight + 40, 3)),
+      glyph = std::make_shared<TBitmap>(Picture(64, 16, 7))] {
+         PaintSection(skin->Model, skin->Section, BitmapBackground(*parent, 20, 20), *bitmap,
+                      {0, 0}, {0, 0, ButtonWidth, ButtonHeight}, 0, true);
+         TGlyphDrawing how;
+         how.At = {8, 4};
+         how.NumGlyphs = 4;
+         DrawButtonGlyph(*bitmap, *glyph, how);
+         Consume(bitmap->Row0());
+     }});
 
 } // namespace
 } // namespace kalvo::bench
