@@ -101,8 +101,7 @@ void TsGroupBox::RebuildCache() {
 void TsGroupBox::PaintSkinned(HDC dc) {
     if (SkinChangeAnimating && !Showing())
         return;
-    skin_data_.PaintLocked = skin_data_.Updating();
-    if (skin_data_.PaintLocked)
+    if (skin_data_.PaintMustWait())
         return;
     if (skin_data_.RepaintIfMoved() && parent_) {
         const RECT parent_client = parent_->ClientRect();
@@ -132,7 +131,9 @@ bool TsGroupBox::HandleCommand(TMessage& message) {
     case acRepaintSkin:
         if (own)
             skin_data_.HandleSkinCommand(message);
-        SendToChildren(*this, message);
+        // The children lose their skin only with the skin itself, not with this box's.
+        if (AlphaCommandOf(message.WParam) == acRepaintSkin || SendingRemoveSkin)
+            SendToChildren(*this, message);
         if (own)
             Repaint();
         return true;
@@ -144,7 +145,9 @@ bool TsGroupBox::HandleCommand(TMessage& message) {
         }
         return skin_data_.HandleSkinCommand(message);
     case acParentNotReady:
-        message.Result = skin_data_.BackgroundChanged || skin_data_.Updating() ? 1 : 0;
+        message.Result =
+            skin_data_.Skinned() && (skin_data_.BackgroundChanged || skin_data_.Updating()) ? 1
+                                                                                            : 0;
         return true;
     case acCaptionHeight: {
         const RECT band = CaptionRect();

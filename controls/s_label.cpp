@@ -78,6 +78,11 @@ void TsCustomLabel::Paint(HDC dc) {
         PaintSection(manager->SkinModel(), section, ToBackgroundInfo(query), picture,
                      {left_, top_}, {0, 0, width_, height_}, 0, true);
         CopyBitmapToDC(picture, rect, dc, 0, 0);
+    } else if (!Transparent()) {
+        // An opaque label shows its own colour behind the text.
+        HBRUSH brush = CreateSolidBrush(ColorToRGB(color_));
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
     }
     const int saved = SaveDC(dc);
     SelectObject(dc, font_.Handle());

@@ -50,8 +50,7 @@ void TsPanel::PaintCaption(HDC dc, RECT rect) {
 void TsPanel::PaintSkinned(HDC dc) {
     const RECT whole{0, 0, width_, height_};
     if (Cached()) {
-        skin_data_.PaintLocked = skin_data_.Updating();
-        if (skin_data_.PaintLocked)
+        if (skin_data_.PaintMustWait())
             return;
         const bool stale = skin_data_.BackgroundChanged || skin_data_.PartlyHidden;
         if (skin_data_.RepaintIfMoved()) {
@@ -92,7 +91,9 @@ bool TsPanel::HandleCommand(TMessage& message) {
             skin_data_.HandleSkinCommand(message);
             Invalidate();
         }
-        SendToChildren(*this, message);
+        // The children lose their skin only with the skin itself, not with this panel's.
+        if (SendingRemoveSkin)
+            SendToChildren(*this, message);
         return true;
     case acRepaintSkin:
         if (own) {
@@ -111,7 +112,8 @@ bool TsPanel::HandleCommand(TMessage& message) {
         skin_data_.HandleSkinCommand(message);
         return true;
     case acParentNotReady:
-        message.Result = skin_data_.Updating() ? 1 : 0;
+        // Unskinned, the panel paints as the standard panel: nothing to wait for.
+        message.Result = skin_data_.Skinned() && skin_data_.Updating() ? 1 : 0;
         return true;
     case acResumePaint:
         if (skin_data_.ResumeFromLock() && HandleAllocated())

@@ -13,6 +13,7 @@
 #include "controls/s_panel.h"
 #include "controls/s_progress_bar.h"
 #include "controls/s_radio_button.h"
+#include "controls/s_speed_button.h"
 #include "skin/skin_manager_win32.h"
 #include "controls/s_skin_provider.h"
 
@@ -34,6 +35,7 @@ void RegisterSkinnedClasses() {
              &TsRadioButton::StaticClassInfo(),
              &TsSkinManager::StaticClassInfo(),
              &TsSkinProvider::StaticClassInfo(),
+             &TsSpeedButton::StaticClassInfo(),
          })
         RegisterComponentClass(*info);
 }

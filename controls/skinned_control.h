@@ -7,6 +7,7 @@
 #include "app/framework/class_info.h"
 #include "app/framework/control.h"
 #include "render/common_data_win32.h"
+#include "skin/skin_manager_win32.h"
 #include "skin/alpha_commands.h"
 
 #include <string>
@@ -55,7 +56,21 @@ template <class T> TClassBuilder<T>& PublishSkinData(TClassBuilder<T>& builder) 
             [](T& c, bool custom) { c.SkinData().SetCustomColor(custom); })
         .Boolean(
             "SkinData.CustomFont", [](const T& c) { return c.SkinData().CustomFont(); },
-            [](T& c, bool custom) { c.SkinData().SetCustomFont(custom); });
+            [](T& c, bool custom) { c.SkinData().SetCustomFont(custom); })
+        // A manager of the same form by its name; stored only when it is not the default.
+        .Property({"SkinData.SkinManager", pkComponent, nullptr,
+                   [](TComponent& c, const TFormValue& value, TReadContext& context) {
+                       context.ResolveLater(value, [&c, value, &context](TComponent* target) {
+                           auto* manager = dynamic_cast<TsSkinManager*>(target);
+                           if (!manager)
+                               context.Fail(value.Line, "'" + value.Text + "' is no skin manager");
+                           static_cast<T&>(c).SkinData().SetSkinManager(manager);
+                       });
+                   },
+                   [](const TComponent& c) {
+                       const TsSkinManager* manager = static_cast<const T&>(c).SkinData().SkinManager();
+                       return manager ? manager->Name() : std::string();
+                   }});
 }
 
 } // namespace kalvo

@@ -5,6 +5,7 @@
 #include "render/section_painter.h"
 #include "skin/alpha_commands.h"
 #include "skin/default_skin_manager_win32.h"
+#include "skin/skin_broadcast_win32.h"
 #include "skin/skin_manager_win32.h"
 
 namespace kalvo {
@@ -14,15 +15,18 @@ namespace {
 constexpr WPARAM BackgroundCommand = WPARAM(AlphaCommandParam(acGetBackground));
 constexpr WPARAM ColorCommand = WPARAM(AlphaCommandParam(acGetColorForChildren));
 
-// The parent paints itself into the caller's DC, moved so that the wanted area lands at Rect.
+// The parent paints itself into the caller's DC, moved so that its point (OffsetX, OffsetY) lands
+// at Rect's top-left, as a cached picture's answer puts it, and clipped to Rect.
 void PaintParentInto(TBackgroundQuery& query, HWND parent, TControl* control) {
     HDC dc = query.DC;
     const int saved = SaveDC(dc);
+    const int dx = query.Rect.left - query.OffsetX;
+    const int dy = query.Rect.top - query.OffsetY;
     POINT origin;
     GetViewportOrgEx(dc, &origin);
-    SetViewportOrgEx(dc, origin.x - query.OffsetX, origin.y - query.OffsetY, nullptr);
+    SetViewportOrgEx(dc, origin.x + dx, origin.y + dy, nullptr);
     RECT clip = query.Rect;
-    OffsetRect(&clip, query.OffsetX, query.OffsetY);
+    OffsetRect(&clip, -dx, -dy);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     if (control) {
         control->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
@@ -75,9 +79,10 @@ void QueryBackground(TBackgroundQuery& query, TControl& parent, bool paint_now) 
         PaintParentInto(query, nullptr, &parent);
         return;
     }
+    // A skinned parent's answer is a colour, black too; any other parent shows its own.
     query.Kind = bqColor;
-    const auto color = TColor(parent.Perform(SM_ALPHACMD, ColorCommand, 0));
-    query.Color = color != 0 ? color : ColorToRGB(parent.Color());
+    query.Color = HandlesOwnChildren(parent) ? TColor(parent.Perform(SM_ALPHACMD, ColorCommand, 0))
+                                             : ColorToRGB(parent.Color());
 }
 
 void QueryBackground(TBackgroundQuery& query, HWND parent, bool paint_now) {
@@ -104,6 +109,10 @@ BackgroundInfo ToBackgroundInfo(const TBackgroundQuery& query) {
 }
 
 void CopyBitmapToDC(const TBitmap& bitmap, const RECT& source, HDC dc, int x, int y) {
+    // Nothing to copy: an empty bitmap never becomes a DIB section.
+    if (bitmap.Width() < 1 || bitmap.Height() < 1 || source.right <= source.left ||
+        source.bottom <= source.top)
+        return;
     if (DIBHandle(bitmap)) {
         const TBitmapDC memory(bitmap);
         BitBlt(dc, x, y, source.right - source.left, source.bottom - source.top, memory.Handle(),

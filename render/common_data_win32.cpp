@@ -2,10 +2,15 @@
 
 #include "app/framework/application.h"
 #include "app/framework/form.h"
+#include "app/framework/controls/speed_button.h"
 #include "app/framework/platform/text_convert.h"
 #include "app/framework/win_control.h"
 #include "imaging/dib_section_win32.h"
 #include "render/blend.h"
+#include "render/fade_win32.h"
+#include "render/glow_win32.h"
+#include "render/visual_styles_win32.h"
+#include "skin/alpha_command_guard_win32.h"
 #include "skin/alpha_commands.h"
 #include "skin/default_skin_manager_win32.h"
 #include "skin/skin_broadcast_win32.h"
@@ -18,13 +23,12 @@ namespace kalvo {
 
 namespace {
 
-bool InRanges(int kind, std::initializer_list<std::pair<int, int>> ranges) {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [kind](auto range) { return kind >= range.first && kind <= range.second; });
-}
-
 TWinControl* AsWindowed(TControl* control) {
     return dynamic_cast<TWinControl*>(control);
+}
+
+bool IsHoveredSpeedButton(TControl& control) {
+    return dynamic_cast<TSpeedButton*>(&control) && control.MouseInControl();
 }
 
 } // namespace
@@ -51,62 +55,39 @@ int OwnFontSectionOf(const TsSkinModel& skin, const TControl& control, int fallb
 }
 
 std::wstring DefaultSectionOfKind(int kind) {
-    struct TKindSection {
-        std::initializer_list<std::pair<int, int>> Kinds;
-        const wchar_t* Section;
-    };
-    static const TKindSection table[] = {
-        {{{2, 8}, {10, 10}, {41, 41}, {76, 76}, {78, 78}, {83, 84}, {96, 97}, {131, 131},
-          {140, 140}, {227, 227}},
-         L"EDIT"},
-        {{{11, 18}, {81, 82}}, L"COMBOBOX"},
-        {{{19, 19}}, L"BAR"},
-        {{{20, 20}}, L"BARTITLE"},
-        {{{32, 32}, {152, 152}}, L"CHECKBOX"},
-        {{{33, 33}}, L"RADIOBUTTON"},
-        {{{51, 51}, {59, 59}, {68, 68}, {73, 73}}, L"PANEL"},
-        {{{52, 52}, {58, 58}}, L"PANEL_LOW"},
-        {{{53, 54}, {60, 60}}, L"TOOLBAR"},
-        {{{56, 56}}, L"DRAGBAR"},
-        {{{57, 57}}, L"TABSHEET"},
-        {{{74, 74}, {226, 226}}, L"GROUPBOX"},
-        {{{75, 75}}, L"SPLITTER"},
-        {{{92, 92}, {95, 95}}, L"SPEEDBUTTON"},
-        {{{93, 94}}, L"BUTTON"},
-        {{{98, 98}}, L"TOOLBUTTON"},
-        {{{141, 141}, {143, 143}}, L"PAGECONTROL"},
-        {{{151, 151}}, L"STATUSBAR"},
-        {{{161, 161}}, L"GAUGE"},
-        {{{165, 165}}, L"TRACKBAR"},
-    };
-    for (const TKindSection& entry : table)
-        if (InRanges(kind, entry.Kinds))
-            return entry.Section;
-    return {};
+    const TacKindInfo* info = FindKind(kind);
+    return info && info->DefaultSection ? Utf8ToWide(info->DefaultSection) : std::wstring();
 }
 
 bool IsEditLikeKind(int kind) {
-    return InRanges(kind, {{2, 18}, {41, 41}, {76, 84}, {96, 97}, {131, 140}});
+    return KindHas(kind, ktEditLike);
 }
 
 bool IsKindWithoutHover(int kind) {
-    return InRanges(kind, {{19, 19}, {51, 74}, {110, 110}, {141, 161}});
+    return KindHas(kind, ktNoHover);
 }
 
 bool IsKindWithoutGlow(int kind) {
-    return InRanges(kind, {{51, 52}, {54, 54}, {56, 60}, {68, 68}, {73, 74}, {110, 110},
-                           {141, 141}, {143, 143}, {151, 151}, {161, 161}, {226, 226},
-                           {92, 94}});
+    return KindHas(kind, ktNoGlow);
 }
 
 TsCommonData::TsCommonData(TComponent* owner, int control_kind, bool create_cache)
     : OwnerControl(dynamic_cast<TControl*>(owner)), OwnerObject(owner), ControlKind(control_kind) {
+    InstallAlphaCommandGuard();
     if (create_cache)
         CacheBitmap = std::make_unique<TBitmap>(CreateDIBBitmap(0, 0, pf24bit));
 }
 
+TsCommonData::TsCommonData(HWND window, int control_kind, bool create_cache)
+    : TsCommonData(static_cast<TComponent*>(nullptr), control_kind, create_cache) {
+    owner_window_ = window;
+}
+
 TsCommonData::~TsCommonData() {
+    FadeTimer.reset();
     RemoveGlow();
+    if (skin_manager_)
+        skin_manager_->RemoveClient(this);
     // The default manager keeps the control under the mouse (a named one may, too).
     if (OwnerControl) {
         if (TsSkinManager* manager = DefaultSkinManager())
@@ -119,6 +100,46 @@ TsCommonData::~TsCommonData() {
 
 TsSkinManager* TsCommonData::GetSkinManager() const {
     return skin_manager_ ? skin_manager_ : DefaultSkinManager();
+}
+
+void TsCommonData::SkinManagerDestroyed(TsSkinManager* manager) {
+    if (manager != skin_manager_)
+        return;
+    // The default manager takes its place.
+    skin_manager_ = nullptr;
+    const TsSkinManager* current = GetSkinManager();
+    if (current && !current->SkinModel().SectionTable.empty()) {
+        UpdateIndexes();
+        PaintLocked = false;
+    } else {
+        Forget();
+    }
+    RequestRepaint();
+}
+
+HWND TsCommonData::Window() const {
+    if (auto* windowed = AsWindowed(OwnerControl))
+        return windowed->HandleAllocated() ? windowed->Handle() : nullptr;
+    return owner_window_;
+}
+
+LRESULT TsCommonData::SendToOwner(TacAlphaCommand command, LPARAM lparam,
+                                  std::uint16_t parameter) {
+    if (OwnerControl)
+        return SendAlphaCommand(*OwnerControl, command, lparam, parameter);
+    if (owner_window_)
+        return SendMessageW(owner_window_, SM_ALPHACMD,
+                            WPARAM(AlphaCommandParam(command, parameter)), lparam);
+    return 0;
+}
+
+SIZE TsCommonData::OwnerSize() const {
+    if (OwnerControl)
+        return {std::max(OwnerControl->Width(), 0), std::max(OwnerControl->Height(), 0)};
+    RECT bounds{};
+    if (owner_window_)
+        GetWindowRect(owner_window_, &bounds);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 bool TsCommonData::OwnerBusy() const {
@@ -169,7 +190,11 @@ void TsCommonData::SetSkinManager(TsSkinManager* manager) {
         manager = nullptr;
     if (manager == skin_manager_)
         return;
+    if (skin_manager_)
+        skin_manager_->RemoveClient(this);
     skin_manager_ = manager;
+    if (skin_manager_)
+        skin_manager_->AddClient(this);
     if (OwnerObject && OwnerObject->HasState(csLoading))
         return;
     const TsSkinManager* current = GetSkinManager();
@@ -306,8 +331,12 @@ bool TsCommonData::Updating() const {
         return PaintLocked;
     if (PaintLocked)
         return true;
-    return OwnerControl && OwnerControl->Parent() &&
-           SendAlphaCommand(*OwnerControl->Parent(), acParentNotReady) != 0;
+    if (OwnerControl)
+        return OwnerControl->Parent() &&
+               SendAlphaCommand(*OwnerControl->Parent(), acParentNotReady) != 0;
+    HWND parent = owner_window_ ? GetParent(owner_window_) : nullptr;
+    return parent && SendMessageW(parent, SM_ALPHACMD,
+                                  WPARAM(AlphaCommandParam(acParentNotReady)), 0) != 0;
 }
 
 bool TsCommonData::RepaintIfMoved() const {
@@ -441,6 +470,23 @@ void TsCommonData::AnswerBackground(TBackgroundQuery& query) {
             }
             return;
         }
+        // A window without a control of the framework asks its parent window, from where it
+        // lies in that window's client area.
+        if (HWND parent = !OwnerControl && owner_window_ ? GetParent(owner_window_) : nullptr) {
+            RECT bounds;
+            GetWindowRect(owner_window_, &bounds);
+            MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
+            if (query.PaintNow) {
+                query.OffsetX += bounds.left;
+                query.OffsetY += bounds.top;
+            }
+            QueryBackground(query, parent, query.PaintNow);
+            if (!query.PaintNow && query.Kind == bqBitmap) {
+                query.OffsetX += bounds.left;
+                query.OffsetY += bounds.top;
+            }
+            return;
+        }
         query.Kind = bqColor;
         const TsSkinManager* manager = GetSkinManager();
         query.Color = manager ? manager->GlobalSkinColor() : SysColorRGB(COLOR_BTNFACE);
@@ -480,8 +526,9 @@ void TsCommonData::AnswerWithCache(TBackgroundQuery& query) const {
 }
 
 void TsCommonData::PrepareCache() {
-    const int width = OwnerControl ? std::max(OwnerControl->Width(), 0) : 0;
-    const int height = OwnerControl ? std::max(OwnerControl->Height(), 0) : 0;
+    const SIZE size = OwnerSize();
+    const int width = size.cx;
+    const int height = size.cy;
     if (!CacheBitmap || (!DIBHandle(*CacheBitmap) && width > 0 && height > 0))
         CacheBitmap = std::make_unique<TBitmap>(CreateDIBBitmap(width, height, pf24bit));
     else if (CacheBitmap->Width() != width || CacheBitmap->Height() != height)
@@ -497,11 +544,18 @@ void TsCommonData::Forget() {
 
 void TsCommonData::RequestRepaint() {
     BackgroundChanged = true;
-    auto* windowed = AsWindowed(OwnerControl);
-    if (!windowed || !windowed->HandleAllocated() || OwnerBusy() || !windowed->Parent())
+    if (OwnerBusy())
         return;
-    HWND window = windowed->Handle();
-    if (!(GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE))
+    if (OwnerControl && !AsWindowed(OwnerControl)) {
+        // A control without a window is painted by its parent.
+        if (OwnerControl->Parent() && OwnerControl->Visible())
+            OwnerControl->Invalidate();
+        return;
+    }
+    if (OwnerControl && !OwnerControl->Parent())
+        return;
+    HWND window = Window();
+    if (!window || !(GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE))
         return;
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -509,8 +563,8 @@ void TsCommonData::RequestRepaint() {
 
 void TsCommonData::BeginPaintLock() {
     PaintLocked = true;
-    if (OwnerControl)
-        SendAlphaCommand(*OwnerControl, acBeginPaintLock);
+    if (OwnerControl || owner_window_)
+        SendToOwner(acBeginPaintLock);
     else if (ControlKind == ckSkinProvider && OwnerObject)
         if (auto* form = dynamic_cast<TForm*>(OwnerObject->Owner()))
             SendAlphaCommand(*form, acBeginPaintLock);
@@ -518,24 +572,28 @@ void TsCommonData::BeginPaintLock() {
 
 void TsCommonData::EndPaintLock() {
     PaintLocked = false;
-    if (OwnerControl)
-        SendAlphaCommand(*OwnerControl, acEndPaintLock);
+    if (OwnerControl || owner_window_)
+        SendToOwner(acEndPaintLock);
     else if (ControlKind == ckSkinProvider && OwnerObject)
         if (auto* form = dynamic_cast<TForm*>(OwnerObject->Owner()))
             SendAlphaCommand(*form, acEndPaintLock);
 }
 
+bool TsCommonData::PaintMustWait() {
+    waiting_ = Updating();
+    return waiting_;
+}
+
 bool TsCommonData::ResumeFromLock() {
-    if (!PaintLocked)
+    if (!PaintLocked && !waiting_)
         return false;
-    // Cleared first: Updating counts the lock itself.
     PaintLocked = false;
-    PaintLocked = Updating();
-    return !PaintLocked;
+    waiting_ = Updating();
+    return !waiting_;
 }
 
 void TsCommonData::RemoveGlow() {
-    // Glows come with the fading and glow effects; none is ever shown yet.
+    HideGlow(GlowId);
     GlowId = -1;
 }
 
@@ -548,13 +606,22 @@ bool TsCommonData::HandleSkinCommand(TMessage& message) {
         if (!from_own_manager)
             return false;
         UpdateIndexes();
+        // A lock the last skin's removal left ends with the new skin.
+        PaintLocked = false;
         return true;
     case acRemoveSkin:
         if (!from_own_manager)
             return false;
+        // Only the skin's removal takes away the skin of a control whose own section and
+        // manager are still good: a container that lost its own section says so to itself,
+        // not to its children.
+        if (!SendingRemoveSkin && Skinned())
+            return true;
         // A manager that goes away is forgotten.
-        if (skin_manager_ && skin_manager_->HasState(csDestroying))
+        if (skin_manager_ && skin_manager_->HasState(csDestroying)) {
+            skin_manager_->RemoveClient(this);
             skin_manager_ = nullptr;
+        }
         Forget();
         if (IsEditOwner())
             ApplyEditColors(false);
@@ -574,6 +641,15 @@ bool TsCommonData::HandleSkinCommand(TMessage& message) {
     case acIsSkinned:
         message.Result = 1;
         return true;
+    case acRelaysToChildren:
+        message.Result = KindHas(ControlKind, ktContainer) ? 1 : 0;
+        return true;
+    case acStopFading:
+        if (FadeTimer) {
+            StopFade(*this);
+            RequestRepaint();
+        }
+        return false;
     case acSetPaintLock:
         PaintLocked = parameter == 1;
         return true;
@@ -664,8 +740,7 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
     case WM_MOVE:
         if (RepaintIfMoved()) {
             BackgroundChanged = true;
-            if (OwnerControl)
-                SendAlphaCommand(*OwnerControl, acMoved, 0, 1);
+            SendToOwner(acMoved, 0, 1);
             RemoveGlow();
         }
         return false;
@@ -704,7 +779,19 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
             RemoveGlow();
         return false;
     case WM_UPDATEUISTATE:
-        return Skinned();
+        if (HWND window = Window(); window && Skinned()) {
+            // The window's keyboard cues change, and its children hear of it (a standard
+            // child draws its focus rectangle and underlines by them), but the window class
+            // does not repaint the skinned control in its own look.
+            message.Result = DefWindowProcW(window, message.Msg, message.WParam, message.LParam);
+            for (HWND child = GetWindow(window, GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT))
+                SendMessageW(child, message.Msg, message.WParam, message.LParam);
+            return true;
+        }
+        if (HWND window = Window(); window && VisualStylesActive())
+            ResetWindowTheme(window);
+        return false;
     case WM_PARENTNOTIFY:
         if (LOWORD(message.WParam) == WM_CREATE && AsWindowed(OwnerControl) &&
             OwnerControl->Parent()) {
@@ -720,11 +807,21 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
         }
         return false;
     case CM_MOUSEENTER:
+        if (auto* windowed = AsWindowed(OwnerControl); windowed && DefaultSkinManager()) {
+            // The mouse left the speed buttons inside the owner (an edit's button, say).
+            const std::vector<TControl*> children = windowed->Controls();
+            for (TControl* child : children)
+                if (child != reinterpret_cast<TControl*>(message.LParam) &&
+                    IsHoveredSpeedButton(*child))
+                    child->Perform(CM_MOUSELEAVE, 0, LPARAM(child));
+        }
         if (!IsKindWithoutHover(ControlKind))
             Hovered = true;
         if (AsWindowed(OwnerControl)) {
             if (TsSkinManager* manager = DefaultSkinManager())
                 manager->ChangeActiveControl(OwnerControl);
+            if (!IsKindWithoutGlow(ControlKind))
+                ShowControlGlow(*this, false);
             if (IsEditLikeKind(ControlKind) && Skinned()) {
                 BackgroundChanged = true;
                 HWND window = AsWindowed(OwnerControl)->Handle();
@@ -735,8 +832,10 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
     case CM_MOUSELEAVE:
         if (!IsKindWithoutHover(ControlKind))
             Hovered = false;
-        if (!IsKindWithoutGlow(ControlKind))
+        if (!IsKindWithoutGlow(ControlKind)) {
             RemoveGlow();
+            HideAllGlows();
+        }
         if (auto* windowed = AsWindowed(OwnerControl);
             windowed && IsEditLikeKind(ControlKind) && windowed->HandleAllocated() &&
             IsWindowVisible(windowed->Handle())) {

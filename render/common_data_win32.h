@@ -13,6 +13,8 @@
 #include "imaging/color.h"
 #include "render/background_info.h"
 #include "render/background_query_win32.h"
+#include "render/control_kinds.h"
+#include "skin/skin_manager_win32.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,32 +26,11 @@ namespace kalvo {
 class TComponent;
 class TControl;
 class TWinControl;
+class TsFadeTimer;
 class TsSkinManager;
 struct TMessage;
 struct TsGeneralData;
 struct TsSkinModel;
-
-// Kinds of the controls this program skins.
-enum TacControlKind : int {
-    ckEdit = 3,
-    ckMemo = 7,
-    ckListView = 10,
-    ckCheckBox = 32,
-    ckRadioButton = 33,
-    ckPanel = 51,
-    ckGroupBox = 74,
-    ckSpeedButton = 92,
-    ckButton = 93,
-    ckBitBtn = 94,
-    ckTreeView = 96,
-    ckFileDirEdit = 132,
-    ckDirectoryEdit = 134,
-    ckCustomComboEdit = 138,
-    ckProgressBar = 161,
-    ckSkinProvider = 224,
-    ckFrameAdapter = 226,
-    ckFrameAdapterItem = 227,
-};
 
 // A section name as every lookup in a skin takes it: upper-cased.
 std::wstring UpperSectionName(std::wstring name);
@@ -75,11 +56,13 @@ enum : std::uint16_t {
 // Bits of the corner set of UpdateCorners.
 enum : int { crTopLeft = 1, crBottomLeft = 2, crTopRight = 4, crBottomRight = 8, crAll = 15 };
 
-class TsCommonData {
+class TsCommonData : private TSkinManagerClient {
 public:
     // `owner` is a control, or another component (a form's skin provider) that paints a
     // window. With `create_cache` the cached image exists at once (empty).
     TsCommonData(TComponent* owner, int control_kind, bool create_cache = true);
+    // For a window that has no control of the framework (a wrapped standard window).
+    TsCommonData(HWND window, int control_kind, bool create_cache = true);
     ~TsCommonData();
     TsCommonData(const TsCommonData&) = delete;
     TsCommonData& operator=(const TsCommonData&) = delete;
@@ -98,6 +81,10 @@ public:
     void SetSkinManager(TsSkinManager* manager);
     // The named manager, else the default one (null when the process has none).
     TsSkinManager* GetSkinManager() const;
+    // The window the skin state paints for when its owner is no control of the framework (a
+    // form's frame, a wrapped standard window); a windowed owner control's own window wins.
+    HWND OwnerWindow() const { return owner_window_; }
+    void SetOwnerWindow(HWND window) { owner_window_ = window; }
 
     // The owner's definition has been read: the default section when none is named.
     void Loaded();
@@ -114,6 +101,10 @@ public:
     bool NeedsPaintedBackground() const;
     // Painting waits: the control is locked, or its parent's picture is not ready.
     bool Updating() const;
+    // For a paint about to compose the picture: true when it must wait (Updating); the wait
+    // is remembered, and the parent's acResumePaint repaints the control once it may paint.
+    // Unlike a lock, a wait ends by itself once its reason does.
+    bool PaintMustWait();
     // Moving the control changes what it shows.
     bool RepaintIfMoved() const;
     // The colour the control shows in `state` (for answers that are a plain colour).
@@ -145,8 +136,8 @@ public:
     void RequestRepaint();
     void BeginPaintLock();
     void EndPaintLock();
-    // A container's answer to acResumePaint: a lock taken while the parent's picture was not
-    // ready is weighed again; true when it is gone, and the owner then redraws.
+    // A container's answer to acResumePaint: the lock is cleared and a paint that waited is
+    // weighed again; true when the control may now paint, and the owner then redraws.
     bool ResumeFromLock();
 
     // A SM_ALPHACMD message to the owner: true when it was handled here (the answer is in
@@ -162,6 +153,8 @@ public:
     void AnswerWithCache(TBackgroundQuery& query) const;
 
     int GlowId = -1;
+    // Painting is suspended on purpose (the skin removed, acSetPaintLock, BeginPaintLock)
+    // until the change that suspended it ends.
     bool PaintLocked = false;
     int BorderMaskIndex = -1;
     int SectionIndex = -1;
@@ -178,9 +171,20 @@ public:
     bool Hovered = false;
     std::uint16_t PlainBackground = 0;
     std::uint16_t FillKind = 0;
+    // The state (0 normal, 1 hot, 2 pressed) the owner's picture was last painted in, -1
+    // while a fade shows a picture between two looks.
+    int PaintedState = 0;
+    // The fade running for the owner, if any.
+    std::unique_ptr<TsFadeTimer> FadeTimer;
 
 private:
+    void SkinManagerDestroyed(TsSkinManager* manager) override;
     bool OwnerBusy() const;             // being read, loaded or destroyed
+    // The window painted: the windowed owner control's (when it has one) or OwnerWindow.
+    HWND Window() const;
+    // A command to the owner: through its message chain, or to OwnerWindow.
+    LRESULT SendToOwner(TacAlphaCommand command, LPARAM lparam = 0, std::uint16_t parameter = 0);
+    SIZE OwnerSize() const;
     TColor OwnerColor() const;          // the owner's own colour
     TColor ParentColorForChildren() const;
     void AnswerBackground(TBackgroundQuery& query);
@@ -197,6 +201,8 @@ private:
     bool custom_font_ = false;
     bool custom_color_ = false;
     TsSkinManager* skin_manager_ = nullptr;
+    HWND owner_window_ = nullptr;
+    bool waiting_ = false; // a paint waited for the parent's picture
 };
 
 // Text drawn for a section without a control: the section's colours and contours; disabled

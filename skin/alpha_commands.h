@@ -50,7 +50,27 @@ enum TacAlphaCommand : std::uint16_t {
     acAfterScroll = 52,          // ... and after it
     acGetApplication = 60,       // query: the application object
     acGetClientOrigin = 61,      // query to a form: its client area's origin in the window
+    // The program's own, beside the codes above.
+    acRelaysToChildren = 62,     // query: 1 when a skinned control hands commands on to its
+                                 // children itself (a container); its children are not walked
 };
+
+// Commands whose lParam is an address in the sending process (a record, a bitmap, a control,
+// a text): honoured only when sent on the receiver's own thread, never when posted or sent
+// from another thread or process.
+constexpr bool AlphaCommandCarriesPointer(TacAlphaCommand command) {
+    switch (command) {
+    case acSectionChanged:
+    case acFadeImage:
+    case acControlLoaded:
+    case acGetBackground:
+    case acBeforeScroll:
+    case acAfterScroll:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // wParam of a command with its parameter.
 constexpr std::uintptr_t AlphaCommandParam(TacAlphaCommand command, std::uint16_t parameter = 0) {

@@ -21,6 +21,10 @@ bool HandlesOwnChildren(TControl& control) {
     return SendAlphaCommand(control, acIsSkinned) == 1;
 }
 
+bool RelaysToChildren(TControl& control) {
+    return SendAlphaCommand(control, acRelaysToChildren) == 1;
+}
+
 namespace {
 
 void Deliver(TControl& control, TMessage message) {
@@ -45,9 +49,10 @@ void SendToChildren(TWinControl& parent, TMessage message) {
         if (child->HasState(csDestroying))
             return;
         auto* windowed = dynamic_cast<TWinControl*>(child);
-        if (!windowed || !windowed->HandleAllocated() || HandlesOwnChildren(*windowed))
+        const bool skinned = HandlesOwnChildren(*child);
+        if (!windowed || !windowed->HandleAllocated() || skinned)
             Deliver(*child, message);
-        else
+        if (windowed && !(skinned && RelaysToChildren(*windowed)))
             SendToChildren(*windowed, message);
     }
 }

@@ -21,13 +21,15 @@ TMessage AlphaMessage(TacAlphaCommand command, LPARAM lparam = 0, std::uint16_t 
 // Sends a skin command or query to a control through its message chain; the answer.
 LRESULT SendAlphaCommand(TControl& control, TacAlphaCommand command, LPARAM lparam = 0,
                          std::uint16_t parameter = 0);
-// Whether the control answers query 7 with 1: a skinned control that passes commands on to
-// its own children.
+// Whether the control answers query 7 with 1: a skinned control.
 bool HandlesOwnChildren(TControl& control);
+// Whether a skinned control hands the skin commands on to its own children (a container).
+bool RelaysToChildren(TControl& control);
 
-// Hands `message` to the children of `parent`, in child order: a child without a window
-// gets it directly, a skinned container gets it and passes it on itself, and any other
-// windowed child is walked in turn. A child being destroyed ends the walk.
+// Hands `message` to the children of `parent`, in child order: a child without a window and
+// a skinned control get it directly, and the children of every windowed child are walked in
+// turn, except those of a container that passes the message on itself. A child being
+// destroyed ends the walk.
 void SendToChildren(TWinControl& parent, TMessage message);
 
 class TsSkinManager;

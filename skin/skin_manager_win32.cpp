@@ -5,6 +5,7 @@
 #include "app/framework/controls/control_properties.h"
 #include "app/framework/platform/text_convert.h"
 #include "app/framework/form.h"
+#include "skin/alpha_command_guard_win32.h"
 #include "skin/default_skin_manager_win32.h"
 #include "skin/skin_broadcast_win32.h"
 #include "skin/skin_change_flags.h"
@@ -151,6 +152,7 @@ void InformUser(const std::string& text) {
 } // namespace
 
 TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
+    InstallAlphaCommandGuard();
     if (!DefaultSkinManager())
         SetDefaultSkinManager(this);
     RefreshThirdPartyLists();
@@ -162,7 +164,23 @@ TsSkinManager::~TsSkinManager() {
     if (DefaultSkinManager() == this) {
         UninstallSkinThreadHook();
         SetDefaultSkinManager(nullptr);
+        if (RemoveAllGlows)
+            RemoveAllGlows();
     }
+    // Whoever still names this manager forgets it, whether a skin was announced or not.
+    const std::vector<TSkinManagerClient*> clients = std::move(clients_);
+    clients_.clear();
+    for (TSkinManagerClient* client : clients)
+        client->SkinManagerDestroyed(this);
+}
+
+void TsSkinManager::AddClient(TSkinManagerClient* client) {
+    if (std::find(clients_.begin(), clients_.end(), client) == clients_.end())
+        clients_.push_back(client);
+}
+
+void TsSkinManager::RemoveClient(TSkinManagerClient* client) {
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
 }
 
 TsSkinManager* TsSkinManager::DefaultManager() {
@@ -276,7 +294,22 @@ void TsSkinManager::Loaded() {
             classes = defaults.*entry.second;
     }
     RefreshThirdPartyLists();
-    if (active_ && !skin_name_.empty())
+    if (!active_ || skin_name_.empty())
+        return;
+    // Within a definition still being read, the announcement waits until every component of
+    // it is loaded: the broadcast leaves out forms that are loading.
+    if (Owner() && Owner()->HasState(csLoading))
+        announcement_due_ = true;
+    else
+        AnnounceNewSkin(false);
+}
+
+void TsSkinManager::DefinitionLoaded() {
+    TComponent::DefinitionLoaded();
+    if (!announcement_due_)
+        return;
+    announcement_due_ = false;
+    if (active_)
         AnnounceNewSkin(false);
 }
 
@@ -322,6 +355,7 @@ bool TsSkinManager::LoadNamedSkin() {
     }
     if (!loaded)
         return false;
+    source_ = source;
     from_package_ = source.Kind == TSkinSourceKind::PackedFile;
     if (source.Kind == TSkinSourceKind::Internal)
         skin_name_ = AnsiToWide(source.SkinName);
@@ -334,30 +368,62 @@ void TsSkinManager::ReloadSkin() {
     if (!active_ || !model_.Loaded)
         return;
     const bool announced = model_.SkinData.Active;
+    bool reloaded = false;
     {
         const TFlagScope loading(SkinLoading);
         model_.SkinData.Active = false;
-        if (!LoadNamedSkin()) {
-            active_ = false;
-            AnnounceSkinRemoval();
+        // The same skin from the same place: looking it up by name again could find another.
+        reloaded = LoadFrom(source_);
+        model_.SkinData.Active = announced && reloaded;
+        if (reloaded && announced)
             known_indexes_ = ComputeKnownIndexes(model_);
-            return;
-        }
-        model_.SkinData.Active = announced;
-        if (announced)
-            known_indexes_ = ComputeKnownIndexes(model_);
+    }
+    if (!reloaded) {
+        // Gone or damaged since it was loaded: another skin takes its place, which is a
+        // change of skin, announced as one.
+        SetSkinName(skin_name_);
+        return;
     }
     if (!Reading())
         RepaintAll();
 }
+
+// Holds the manager's forms locked for the life of the scope, unless asked not to; whatever
+// way the scope is left, the forms are let go and the animation mark is cleared.
+class TsSkinManager::TFormsLock {
+public:
+    TFormsLock(TsSkinManager& manager, bool lock) : manager_(manager), locked_(lock) {
+        if (locked_)
+            manager_.LockForms();
+    }
+    ~TFormsLock() {
+        if (locked_)
+            manager_.UnlockForms(false);
+    }
+    TFormsLock(const TFormsLock&) = delete;
+    TFormsLock& operator=(const TFormsLock&) = delete;
+    // Lets the forms go now, with the change's animation and a full redraw.
+    void Release() {
+        if (!locked_)
+            return;
+        locked_ = false;
+        manager_.UnlockForms(true);
+    }
+
+private:
+    TsSkinManager& manager_;
+    bool locked_;
+};
 
 void TsSkinManager::AnnounceNewSkin(bool repaint) {
     // Nothing is announced while the definition is read (Loaded does it), nor without a
     // loaded skin.
     if (Reading() || !model_.Loaded)
         return;
-    if (repaint)
-        LockForms();
+    announcement_due_ = false;
+    if (RemoveAllGlows)
+        RemoveAllGlows();
+    TFormsLock lock(*this, repaint);
     model_.SkinData.Active = false;
     {
         const TFlagScope sending(SendingNewSkin);
@@ -372,6 +438,8 @@ void TsSkinManager::AnnounceNewSkin(bool repaint) {
 }
 
 void TsSkinManager::AnnounceSkinRemoval() {
+    if (RemoveAllGlows)
+        RemoveAllGlows();
     if (IsDefault())
         UninstallSkinThreadHook();
     model_.SkinData.Active = false;
@@ -387,11 +455,9 @@ void TsSkinManager::AnnounceSkinRemoval() {
 
 void TsSkinManager::RepaintAll() {
     Broadcast(acStopFading);
-    if (!Reading())
-        LockForms();
+    TFormsLock lock(*this, !Reading());
     Broadcast(acRepaintSkin);
-    if (!Reading())
-        UnlockForms(true);
+    lock.Release();
     const std::vector<HWND> popups = PopupWindows();
     for (HWND popup : popups)
         if (IsWindow(popup) && IsWindowVisible(popup))
@@ -430,8 +496,6 @@ std::vector<TForm*> TsSkinManager::LockableForms() const {
 void TsSkinManager::LockForms() {
     if (ApplicationMinimized())
         return;
-    if (IsDefault() && AnimEffects.SkinChanging.Active)
-        SkinChangeAnimating = true;
     // A form stays locked until the next unlock, however often it is locked meanwhile (a new
     // skin locks, and its repaint locks and unlocks again).
     for (TForm* form : LockableForms())
@@ -439,13 +503,18 @@ void TsSkinManager::LockForms() {
             SendMessageW(form->Handle(), WM_SETREDRAW, FALSE, 0);
             locked_forms_.push_back(form);
         }
+    // The change fades in only where a form was locked for it.
+    if (IsDefault() && AnimEffects.SkinChanging.Active && !locked_forms_.empty())
+        SkinChangeAnimating = true;
 }
 
 void TsSkinManager::UnlockForms(bool animate) {
-    if (ApplicationMinimized())
-        return;
     if (IsDefault())
         SkinChangeAnimating = false;
+    // A form locked before the program was minimized is let go all the same, only not
+    // redrawn now.
+    if (ApplicationMinimized())
+        animate = false;
     const std::vector<TForm*> locked = std::move(locked_forms_);
     locked_forms_.clear();
     const std::vector<TSkinnedForm>& skinned = SkinnedForms();

@@ -24,6 +24,20 @@ class TControl;
 class TForm;
 class TsSkinManager;
 
+// Takes every glow window away (set by the glow module once it shows one): the manager calls
+// it when a skin is loaded or removed and when it goes.
+inline void (*RemoveAllGlows)() = nullptr;
+
+// Whatever names a manager of its own (a control's skin state) and must forget it when the
+// manager goes away, whether or not that manager has a skin at the time.
+class TSkinManagerClient {
+public:
+    virtual void SkinManagerDestroyed(TsSkinManager* manager) = 0;
+
+protected:
+    ~TSkinManagerClient() = default;
+};
+
 // How popup menus look.
 struct TacMenuSupport {
     // The section that paints the icon column of a popup menu.
@@ -166,6 +180,11 @@ public:
     void RepaintAll();
 
     void Loaded() override;
+    void DefinitionLoaded() override;
+
+    // Clients are told when the manager is destroyed.
+    void AddClient(TSkinManagerClient* client);
+    void RemoveClient(TSkinManagerClient* client);
 
     // Fired around every change of skin by name (not around a reload for hue or saturation).
     TNotifyEvent OnBeforeChange;
@@ -185,12 +204,15 @@ private:
     // loaded (the model is then as before).
     bool LoadNamedSkin();
     bool LoadFrom(const TSkinSource& source);
-    // Loads the current skin again with the current adjustment and common lines.
+    // Loads the current skin again from where it came, with the current adjustment and
+    // common lines; a skin that cannot be loaded again is a change of skin by name.
     void ReloadSkin();
     // Sends a skin command, with this manager in lParam, to every skinned form and control.
     void Broadcast(TacAlphaCommand command);
     // Drawing of the visible skinned forms of this manager held back for a skin change, and
-    // let go again (with the change's animation and a full redraw when `animate`).
+    // let go again (with the change's animation and a full redraw when `animate`). A lock
+    // taken by TFormsLock is let go on every way out, an exception's too.
+    class TFormsLock;
     void LockForms();
     void UnlockForms(bool animate);
     std::vector<TForm*> LockableForms() const;
@@ -207,7 +229,12 @@ private:
     std::vector<std::wstring> common_sections_;
 
     TsSkinModel model_;
+    TSkinSource source_; // where the skin in use came from
     bool from_package_ = false;
+    // The skin was loaded while the definition holding the manager was read: it is announced
+    // once the whole definition is read, so that every control of it hears the announcement.
+    bool announcement_due_ = false;
+    std::vector<TSkinManagerClient*> clients_;
     TacKnownIndexes known_indexes_;
     TacSkinningRules skinning_rules_ = AllSkinningRules;
     TControl* active_control_ = nullptr;

@@ -592,7 +592,8 @@ TEST_F(SkinManagerTest, TheThreadHookKeepsThePopupMenus) {
 
 // A skin change holds back the drawing of the visible skinned forms of the manager's own
 // provider (WM_SETREDRAW false, then true), with SkinChangeAnimating set in between; a
-// minimized form is neither locked nor redrawn, and its controls still hear the repaint.
+// minimized form is neither locked nor redrawn, and its controls still hear the repaint (with
+// no form held back, nothing fades in and the mark stays clear).
 TEST_F(SkinManagerTest, SkinnedFormsAreLockedAroundARepaint) {
     TsSkinManager& manager = Read(ManagerForm(
         BlueAndGreen(), "        SkinName = \"Blue\"\n    }\n"
@@ -631,7 +632,7 @@ TEST_F(SkinManagerTest, SkinnedFormsAreLockedAroundARepaint) {
     ShowWindow(form_->Handle(), SW_MINIMIZE);
     test::PumpMessages();
     manager.SetHueOffset(0);
-    EXPECT_EQ(events, (std::vector<std::string>{"repaint, animating", "panel repaint"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"repaint", "panel repaint"}));
 
     // A form whose provider paints with another manager is not this manager's to lock.
     events.clear();
@@ -640,7 +641,7 @@ TEST_F(SkinManagerTest, SkinnedFormsAreLockedAroundARepaint) {
     TsSkinManager other(nullptr);
     AddSkinnedForm(form_.get(), &other);
     manager.SetHueOffset(120);
-    EXPECT_EQ(events, (std::vector<std::string>{"repaint, animating", "panel repaint"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"repaint", "panel repaint"}));
     RemoveSkinnedForm(form_.get());
 }
 

@@ -16,7 +16,7 @@
 #include "skin/skin_manager_win32.h"
 #include "skin/skin_package.h"
 #include "tests/controls/internal_skin_text.h"
-#include "tests/framework/support/framework_fixture.h"
+#include "tests/controls/skin_window_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,111 +31,8 @@
 namespace kalvo {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr TColor PanelColor = 0x80C0E0;      // PANEL: opaque, one colour
-constexpr TColor GradientTop = 0xF0E0D0;     // GRADPANEL: a vertical gradient
-constexpr TColor GradientBottom = 0x906040;
-constexpr TColor ThinLine = 0x102030;        // THINBOX: a 1-pixel frame
-constexpr TColor ThickFrame = 0x305070;      // THICKBOX: a 13-pixel frame
-constexpr TColor LabelSection = 0x2080F0;    // LABELFILL: painted behind a label
-constexpr TColor GlobalFont = 3484708;       // GLOBALINFO FONTCOLOR
-
-// A border descriptor of one state image over (left, top, right, bottom) of the master.
-std::string Border(int left, int top, int right, int bottom, int width) {
-    char text[64];
-    std::snprintf(text, sizeof text, "^%04d^%04d^%04d^%04d^%04d^%04d^%04d^%04d^1^0^0^0", left,
-                  top, right, bottom, width, width, width, width);
-    return text;
-}
-
-// The master bitmap: a 3 x 3 frame of THINBOX's line and a 27 x 27 frame of THICKBOX's colour,
-// both with a transparent centre (and THICKBOX with a transparent top-left corner pixel).
-Bytes MasterBitmap() {
-    TBitmap master(40, 40, pf24bit);
-    master.Fill(TransparentColor);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x)
-            if (x != 1 || y != 1)
-                master.SetPixel(x, y, ThinLine);
-    for (int y = 10; y < 37; ++y)
-        for (int x = 0; x < 27; ++x)
-            if (x < 13 || x > 13 || y < 23 || y > 23)
-                master.SetPixel(x, y, ThickFrame);
-    // THICKBOX's outermost top-left pixel shows what lies behind the box.
-    master.SetPixel(0, 10, TransparentColor);
-    return WriteBMP(master);
-}
-
-std::string Options() {
-    const auto color = [](TColor c) { return std::to_string(c); };
-    return "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nVERSION=6.14\nCOLOR=" + color(0xC0C0C0) +
-           "\nFONTCOLOR=" + color(GlobalFont) + "\n" +
-           "[PANEL]\nCOLOR=" + color(PanelColor) + "\n" +
-           "[GRADPANEL]\nCOLOR=0\nGRADIENTPERCENT=100\nGRADIENTDATA=" + color(GradientTop) +
-           ";" + color(GradientBottom) + ";100;0;0\n" +
-           "[WHITE80]\nCOLOR=16777215\nTRANSPARENCY=80\n" +
-           "[CHECKBOX]\nTRANSPARENCY=100\n" +
-           "[THINBOX]\nTRANSPARENCY=100\nFONTCOLOR=255\nBORDERSMASK=" + Border(0, 0, 3, 3, 1) +
-           "\n" +
-           "[THICKBOX]\nTRANSPARENCY=100\nBORDERSMASK=" + Border(0, 10, 27, 37, 13) + "\n" +
-           "[LABELFILL]\nCOLOR=" + color(LabelSection) + "\n" +
-           "[CONTOUR]\nCOLOR=" + color(0x808080) + "\nFONTCOLOR=255\nTCLEFT=" + color(0x00FF00) +
-           "\nTCRIGHT=" + color(0xFF0000) + "\n";
-}
-
-// A window with a manager of the test skin and the given controls.
-std::string WindowForm(const std::string& controls) {
-    const std::string options = Options();
-    const Bytes package = WritePackage(
-        {{"Options.dat", Bytes(options.begin(), options.end())}, {"Master.bmp", MasterBitmap()}});
-    return "object Form1 : TForm {\n    Left = 40\n    Top = 40\n    Width = 420\n"
-           "    Height = 320\n"
-           "    object sSkinManager1 : TsSkinManager {\n"
-           "        InternalSkins = items {\n            " + test::InternalSkinItem("Test", package) +
-           "\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
-           "        SkinName = \"Test\"\n    }\n" +
-           controls + "}\n";
-}
-
-class SkinnedContainersTest : public test::FrameworkTest {
-protected:
-    void SetUp() override {
-        RegisterSkinnedClasses();
-        ASSERT_EQ(TsSkinManager::DefaultManager(), nullptr) << "a manager of another test lives";
-    }
-    void TearDown() override { form_.reset(); }
-
-    TForm& Read(const std::string& controls, bool show = true) {
-        // Owned by the application, as the program's forms are: the broadcast finds it there.
-        form_.reset(new TForm(&app));
-        ReadFormText(*form_, WindowForm(controls), "containers.form", handlers_);
-        if (show) {
-            form_->Show();
-            test::PumpMessages(10);
-        }
-        return *form_;
-    }
-    template <class T> T& Get(const char* name) {
-        return dynamic_cast<T&>(*form_->FindComponent(name));
-    }
-    TsSkinManager& Manager() { return Get<TsSkinManager>("sSkinManager1"); }
-
-    // What the control paints for a paint message, read back from a bitmap.
-    TBitmap Render(TWinControl& control) {
-        TBitmap picture = CreateDIBBitmap(control.Width(), control.Height(), pf24bit);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, DIBHandle(picture));
-        control.Perform(WM_PAINT, WPARAM(dc), 0);
-        GdiFlush();
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return picture;
-    }
-
-    THandlers handlers_;
-    std::unique_ptr<TForm> form_;
-};
+using namespace test;
+using SkinnedContainersTest = SkinWindowTest;
 
 // Section names are stored upper-cased and an empty one as "UNKNOWN"; a control whose
 // definition names none takes its kind's section, or its class name for a kind without one.
@@ -391,8 +288,8 @@ TEST_F(SkinnedContainersTest, PaintingIntoADeviceContext) {
     DeleteDC(dc);
 }
 
-// A child whose parent's picture is not ready waits (query 10, PaintLocked) and paints nothing;
-// command 6 from the parent lets it go on.
+// A child whose parent's picture is not ready waits (query 10) and paints nothing; the wait is
+// no lock, and command 6 from the parent lets it go on.
 TEST_F(SkinnedContainersTest, AChildWaitsForItsParentsPicture) {
     Read("    object Back : TsPanel {\n        Width = 300\n        Height = 200\n"
          "        SkinData.SkinSection = \"GRADPANEL\"\n"
@@ -405,7 +302,7 @@ TEST_F(SkinnedContainersTest, AChildWaitsForItsParentsPicture) {
     EXPECT_TRUE(inner.SkinData().Updating());
     inner.SkinData().BackgroundChanged = true;
     const TBitmap waiting = Render(inner);
-    EXPECT_TRUE(inner.SkinData().PaintLocked);
+    EXPECT_FALSE(inner.SkinData().PaintLocked);
     EXPECT_EQ(waiting.Pixel(50, 20), TColor(0)) << "nothing painted while waiting";
 
     SendAlphaCommand(back, acSetPaintLock, 0, 0);
