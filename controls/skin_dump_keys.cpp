@@ -14,14 +14,20 @@ namespace {
 
 void SkinKeys(TControl& control, TDumpKeys& keys) {
     if (auto* skinned = dynamic_cast<TsSkinnedControl*>(&control)) {
-        keys.String("skinSection", WideToUtf8(skinned->SkinData().SkinSection()));
-        keys.Integer("sectionIndex", skinned->SkinData().SectionIndex);
+        const TsCommonData& data = skinned->SkinData();
+        keys.String("skinSection", WideToUtf8(data.SkinSection()));
+        keys.Integer("sectionIndex", data.SectionIndex);
+        // The state its picture was last painted in (0 normal, 1 hot, 2 pressed), and whether
+        // a glow window shows around it now.
+        keys.Integer("state", data.PaintedState);
+        keys.Boolean("glow", data.GlowId >= 0);
     } else if (auto* label = dynamic_cast<TsCustomLabel*>(&control)) {
         const int index = label->ColorSectionIndex();
         const TsSkinManager* manager = DefaultSkinManager();
-        keys.String("skinSection", index >= 0 && manager
-                                       ? manager->SkinModel().SectionTable[std::size_t(index)].SectionName
-                                       : WideToUtf8(label->SkinSection()));
+        keys.String("skinSection",
+                    index >= 0 && manager
+                        ? manager->SkinModel().SectionTable[std::size_t(index)].SectionName
+                        : WideToUtf8(label->SkinSection()));
         keys.Integer("sectionIndex", index);
     }
     if (!dynamic_cast<TForm*>(&control))
@@ -40,7 +46,12 @@ void SkinKeys(TControl& control, TDumpKeys& keys) {
 } // namespace
 
 void AddSkinDumpKeys() {
-    static const int id = AddDumpExtension(SkinKeys);
+    static const int id = [] {
+        // The glow windows the skin shows around controls: plain top-level popups of their
+        // own class, listed among the top-level windows.
+        AddDumpedWindowClass(L"TacGlowWindow", "glow");
+        return AddDumpExtension(SkinKeys);
+    }();
     (void)id;
 }
 

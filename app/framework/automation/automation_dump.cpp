@@ -189,6 +189,35 @@ std::vector<TRegisteredExtension>& Extensions() {
     return extensions;
 }
 
+struct TDumpedWindowClass {
+    std::wstring WindowClass;
+    std::string DumpClass;
+};
+
+std::vector<TDumpedWindowClass>& DumpedWindowClasses() {
+    static std::vector<TDumpedWindowClass> classes;
+    return classes;
+}
+
+bool SameClassName(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// The dump class of a window whose window class was named through AddDumpedWindowClass, or
+// null.
+const std::string* DumpedClassOf(HWND window) {
+    if (DumpedWindowClasses().empty())
+        return nullptr;
+    wchar_t name[256] = {};
+    const int length = GetClassNameW(window, name, 256);
+    const std::wstring window_class(name, std::size_t(std::max(length, 0)));
+    for (const TDumpedWindowClass& dumped : DumpedWindowClasses())
+        if (SameClassName(dumped.WindowClass, window_class))
+            return &dumped.DumpClass;
+    return nullptr;
+}
+
 // The keys of one object, written as they come.
 class TObjectKeys final : public TDumpKeys {
 public:
@@ -265,6 +294,20 @@ public:
             extension.Extension(control, keys);
         if (windowed)
             Children(*windowed, window);
+        json.EndObject();
+    }
+
+    // A window of a class named through AddDumpedWindowClass: where it is, no more.
+    void DumpedWindow(HWND window, const std::string& dump_class) {
+        json.BeginObject();
+        json.Key("class");
+        json.String(dump_class);
+        json.Key("name");
+        json.String("");
+        json.Key("bounds");
+        json.Integers(WindowBounds(window));
+        json.Key("visible");
+        json.Boolean(IsWindowVisible(window) != FALSE);
         json.EndObject();
     }
 
@@ -389,6 +432,21 @@ void RemoveDumpExtension(int id) {
                   [id](const TRegisteredExtension& registered) { return registered.Id == id; });
 }
 
+void AddDumpedWindowClass(std::wstring window_class, std::string dump_class) {
+    for (TDumpedWindowClass& dumped : DumpedWindowClasses())
+        if (SameClassName(dumped.WindowClass, window_class)) {
+            dumped.DumpClass = std::move(dump_class);
+            return;
+        }
+    DumpedWindowClasses().push_back({std::move(window_class), std::move(dump_class)});
+}
+
+void RemoveDumpedWindowClass(const std::wstring& window_class) {
+    std::erase_if(DumpedWindowClasses(), [&window_class](const TDumpedWindowClass& dumped) {
+        return SameClassName(dumped.WindowClass, window_class);
+    });
+}
+
 std::vector<HWND> ThreadWindows() {
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), CollectWindow, LPARAM(&windows));
@@ -401,9 +459,13 @@ std::string DumpWindowsJson() {
     std::reverse(windows.begin(), windows.end());
     TDumper dumper;
     dumper.json.BeginArray();
-    for (HWND window : windows)
+    for (HWND window : windows) {
         if (TWinControl::FromHandle(window) || WindowClass(window) == "#32770")
             dumper.Window(window);
+        else if (const std::string* dump_class = DumpedClassOf(window))
+            if (IsWindowVisible(window))
+                dumper.DumpedWindow(window, *dump_class);
+    }
     dumper.json.EndArray();
     return dumper.json.Take();
 }

@@ -27,6 +27,15 @@
 //
 // Top-level windows are also listed from the back to the front. Text is UTF-8; the JSON
 // escapes quotes, backslashes and control characters.
+//
+// Top-level windows of a class named through AddDumpedWindowClass (windows that layers above
+// the framework make for themselves, such as the skin's glow around a control) are listed
+// too, while they are shown, with four keys only:
+//
+//     class     the name the layer gave for their class ("glow")
+//     name      ""
+//     bounds    [left, top, width, height] on the screen
+//     visible   true
 #pragma once
 
 #include <functional>
@@ -65,6 +74,12 @@ using TDumpExtension = std::function<void(TControl& control, TDumpKeys& keys)>;
 // Returns the number RemoveDumpExtension takes.
 int AddDumpExtension(TDumpExtension extension);
 void RemoveDumpExtension(int id);
+
+// Lists the shown top-level windows of the window class `window_class` (compared without
+// regard to case, as the system compares class names) as entries of the class `dump_class`.
+// Naming a window class again replaces its dump class.
+void AddDumpedWindowClass(std::wstring window_class, std::string dump_class);
+void RemoveDumpedWindowClass(const std::wstring& window_class);
 
 std::string DumpWindowsJson();
 

@@ -39,6 +39,8 @@ constexpr WPARAM ModCtrl = 2;
 constexpr WPARAM ModAlt = 4;
 
 constexpr UINT TickMs = 20;
+// The timer of the runner's window that takes the frames of a screenshot.
+constexpr UINT_PTR FrameTimerId = 1;
 // After the timeout has been posted, how long the watchdog gives the program's thread to
 // handle it before it ends the process itself.
 constexpr DWORD StuckGraceMs = 3000;
@@ -266,6 +268,124 @@ HWND KeyboardTarget() {
     StepFailed("no window of the program has the keyboard focus");
 }
 
+// ---- The pointer ----
+
+bool SamePoint(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool OfThisThread(HWND window) {
+    return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
+bool OfThisProcess(HWND window) {
+    DWORD process = 0;
+    return window && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
+}
+
+RECT VirtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// What is on top at a point, for a message that says so.
+std::string Describe(HWND window) {
+    if (TWinControl* control = TWinControl::FromHandle(window))
+        return "the window of " +
+               (control->Name().empty() ? control->ClassName() : control->Name());
+    if (!OfThisProcess(window))
+        return "a window of another program";
+    return "a window of the class " + WindowClassName(window);
+}
+
+// Where the pointer goes for a control: the centre of the control on the screen, and the
+// window under it there, which must be the control's own (or a child window of it) or, for a
+// windowless control, its parent's with no other windowless control on top.
+struct TPointerTarget {
+    HWND Window; // the control's window, or its parent's
+    POINT Screen;
+};
+
+TPointerTarget PointerTarget(TControl& control, const std::string& name) {
+    RequireUsable(control, name);
+    HWND window = ShowingWindow(control);
+    const bool windowed = dynamic_cast<TWinControl*>(&control) != nullptr;
+    POINT at{};
+    if (windowed) {
+        RECT client{};
+        GetClientRect(window, &client);
+        if (client.right <= 0 || client.bottom <= 0)
+            StepFailed(name + " has no size");
+        at = {client.right / 2, client.bottom / 2};
+    } else {
+        if (control.Width() <= 0 || control.Height() <= 0)
+            StepFailed(name + " has no size");
+        at = {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+        TControl* hit = control.Parent()->GraphicControlAt(at);
+        if (hit != &control)
+            StepFailed(name + " is covered by " + (hit ? hit->Name() : std::string("?")));
+    }
+    POINT screen = at;
+    ClientToScreen(window, &screen);
+    const RECT desktop = VirtualScreen();
+    if (!PtInRect(&desktop, screen))
+        StepFailed(name + " has its centre off the screen, at " + std::to_string(screen.x) + ", " +
+                   std::to_string(screen.y));
+    HWND under = WindowFromPoint(screen);
+    if (!under)
+        StepFailed("no window is at the centre of " + name + " on the screen");
+    if (under != window && !(windowed && under && IsChild(window, under)))
+        StepFailed(name + " is covered by " + Describe(under));
+    return {window, screen};
+}
+
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM list) {
+    if (IsWindowVisible(window) && OfThisProcess(window))
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+// A corner of the screen that no shown window of the program covers.
+POINT FreeCorner() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectProcessWindow, LPARAM(&windows));
+    const RECT screen = VirtualScreen();
+    const POINT corners[] = {{screen.left, screen.top},
+                             {screen.right - 1, screen.top},
+                             {screen.left, screen.bottom - 1},
+                             {screen.right - 1, screen.bottom - 1}};
+    for (const POINT corner : corners) {
+        const bool covered = std::any_of(windows.begin(), windows.end(), [corner](HWND window) {
+            RECT bounds{};
+            return GetWindowRect(window, &bounds) && PtInRect(&bounds, corner);
+        });
+        if (!covered && !OfThisProcess(WindowFromPoint(corner)))
+            return corner;
+    }
+    StepFailed("every corner of the screen is covered by a window of the program");
+}
+
+// The window that tracks the mouse for this thread to hear when it leaves (TrackMouseEvent),
+// or null.
+HWND TrackingWindow() {
+    TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+    if (!TrackMouseEvent(&query) || !(query.dwFlags & TME_LEAVE))
+        return nullptr;
+    return query.hwndTrack;
+}
+
+// The name of frame `index` of a screenshot to `file`: FILE-000.png for FILE.png.
+std::string FrameFile(const std::string& file, int index) {
+    std::string base = file;
+    if (base.size() >= 4 && SameText(base.substr(base.size() - 4), ".png"))
+        base.resize(base.size() - 4);
+    char number[16];
+    std::snprintf(number, sizeof number, "-%03d.png", index);
+    return base + number;
+}
+
 TBitmap Crop(const TBitmap& source, RECT area) {
     area.left = std::max(area.left, LONG(0));
     area.top = std::max(area.top, LONG(0));
@@ -341,6 +461,8 @@ public:
             CloseHandle(stop_);
         if (timer_)
             KillTimer(nullptr, timer_);
+        if (hook_)
+            UnhookWindowsHookEx(hook_);
         if (window_)
             DestroyWindow(window_);
     }
@@ -374,7 +496,7 @@ public:
     bool Running() const { return started_ && !finished_; }
 
 private:
-    enum TWait { wNone, wMarker, wSleep, wIdle };
+    enum TWait { wNone, wMarker, wSleep, wIdle, wPointer, wFrames };
 
     void CreateRunnerWindow() {
         static const bool registered = [] {
@@ -421,9 +543,29 @@ private:
         case WM_AUTOMATION_SET:
             runner->Assign(std::size_t(wparam));
             return 0;
+        case WM_TIMER:
+            if (wparam != FrameTimerId)
+                break;
+            KillTimer(window, FrameTimerId);
+            runner->NextFrame();
+            return 0;
         default:
-            return DefWindowProcW(window, msg, wparam, lparam);
+            break;
         }
+        return DefWindowProcW(window, msg, wparam, lparam);
+    }
+
+    // Every message the thread takes from its queue, whatever loop takes it: the pointer's
+    // move is seen here, since no marker can follow it through the queue.
+    static LRESULT CALLBACK GetMessageHook(int code, WPARAM wparam, LPARAM lparam) {
+        if (code == HC_ACTION && wparam == PM_REMOVE && CurrentRunner) {
+            TAutomationRunner& runner = *CurrentRunner;
+            const MSG& msg = *reinterpret_cast<const MSG*>(lparam);
+            if (msg.message == WM_MOUSEMOVE && runner.wait_ == wPointer &&
+                SamePoint(msg.pt, runner.pointer_at_))
+                runner.moved_ = true;
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
     }
 
     // The overall timeout. The timer cannot see it when the program's thread stops taking
@@ -511,10 +653,44 @@ private:
         case wIdle:
             CheckIdle();
             return wait_ == wNone;
+        case wPointer:
+            PointerWait();
+            return false;
+        case wFrames:
+            return frames_done_ >= script_.Steps[frames_step_].Frames;
         case wNone:
             break;
         }
         return true;
+    }
+
+    // The pointer step goes on once the move has come out of the queue (when it goes to a
+    // window of this thread) and the mouse tracking of the window it left has ended, that is
+    // once that window has been sent its WM_MOUSELEAVE. While a window has captured the mouse,
+    // the mouse stays with that window and only the move counts. Then the button goes down or
+    // up, and the marker goes behind it (and behind the leave).
+    void PointerWait() {
+        const std::string within = " within " + std::to_string(options_.IdleTimeoutMs) + " ms";
+        std::string waiting;
+        if (expect_move_ && !moved_) {
+            waiting = "the program did not take the pointer's move from its queue" + within;
+        } else if (!GetCapture()) {
+            HWND tracking = TrackingWindow();
+            if (tracking && tracking != WindowFromPoint(pointer_at_))
+                waiting = "the window the pointer left did not hear of it" + within;
+        }
+        if (!waiting.empty()) {
+            if (Now() >= deadline_)
+                Fail(line_, waiting);
+            return;
+        }
+        try {
+            if (pointer_button_)
+                PressAtPointer();
+            EndInput();
+        } catch (const std::exception& error) {
+            Fail(line_, error.what());
+        }
     }
 
     // Idle: no input, paint, posted or sent message waits. Posted messages come out of the
@@ -542,6 +718,20 @@ private:
         case scClick:
             Click(step.Target);
             break;
+        case scHover:
+            pointer_button_ = 0;
+            MovePointer(PointerTarget(ResolveControl(step.Target), step.Target).Screen, true);
+            break;
+        case scUnhover:
+            pointer_button_ = 0;
+            MovePointer(FreeCorner(), false);
+            break;
+        case scMouseDown:
+        case scMouseUp:
+            pointer_button_ = step.Command == scMouseDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            pointer_target_ = step.Target;
+            MovePointer(PointerTarget(ResolveControl(step.Target), step.Target).Screen, false);
+            break;
         case scType:
             Type(step.Target, Utf8ToWide(step.Text));
             break;
@@ -566,7 +756,15 @@ private:
             break;
         }
         case scScreenshot:
-            Screenshot(step.Text, step.Target);
+            if (step.Frames == 0) {
+                Screenshot(step.Text, step.Target);
+            } else {
+                frames_step_ = next_ - 1;
+                frames_done_ = 0;
+                frames_started_ = Now();
+                wait_ = wFrames;
+                TakeFrame();
+            }
             break;
         case scExpect:
             Expect(step);
@@ -635,6 +833,96 @@ private:
         Post(window, WM_LBUTTONDOWN, MK_LBUTTON, position);
         Post(window, WM_LBUTTONUP, 0, position);
         EndInput();
+    }
+
+    // The system's pointer goes to `at` (screen coordinates) as the user's mouse takes it, and
+    // the system queues the move for the window under it (or for the window that captured the
+    // mouse), which hears the mouse enter, while the window it left hears it leave; the step
+    // waits for both (PointerWait). SetCursorPos queues that move itself, under Wine too (which
+    // also warps the display's pointer), so nothing is posted for it. A pointer that is already
+    // there does not move and need not produce a move, so for hover (`announce`) the move the
+    // system sends when the window under a resting pointer changes is posted instead, in the
+    // client coordinates of the window it goes to.
+    void MovePointer(POINT at, bool announce) {
+        if (!hook_) {
+            hook_ =
+                SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHook, nullptr, GetCurrentThreadId());
+            if (!hook_)
+                StepFailed("cannot watch the program's messages for the pointer's move");
+        }
+        POINT now{};
+        GetCursorPos(&now);
+        HWND capture = GetCapture();
+        HWND under = WindowFromPoint(at);
+        pointer_at_ = at;
+        expect_move_ = capture || OfThisThread(under);
+        moved_ = false;
+        if (SamePoint(now, at)) {
+            moved_ = true;
+            if (announce && expect_move_) {
+                HWND to = capture ? capture : under;
+                POINT client = at;
+                ScreenToClient(to, &client);
+                Post(to, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+            }
+        } else {
+            if (!SetCursorPos(at.x, at.y))
+                StepFailed("cannot move the mouse pointer");
+            GetCursorPos(&now);
+            if (!SamePoint(now, at))
+                StepFailed("the mouse pointer cannot reach " + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + " (it stopped at " + std::to_string(now.x) +
+                           ", " + std::to_string(now.y) + ")");
+        }
+        wait_ = wPointer;
+        deadline_ = Now() + options_.IdleTimeoutMs;
+    }
+
+    // The button of mouse-down or mouse-up, once the pointer is at the control's centre: to
+    // the window that captured the mouse, as the system sends it there, or else to the window
+    // under the pointer (the control's, or its parent's for a windowless control, whose routing
+    // hands it the message), in that window's client coordinates.
+    void PressAtPointer() {
+        const TPointerTarget target =
+            PointerTarget(ResolveControl(pointer_target_), pointer_target_);
+        if (!SamePoint(target.Screen, pointer_at_))
+            StepFailed(pointer_target_ + " moved while the pointer went to it");
+        HWND capture = GetCapture();
+        HWND to = capture ? capture : target.Window;
+        POINT client = pointer_at_;
+        ScreenToClient(to, &client);
+        const bool down = pointer_button_ == WM_LBUTTONDOWN;
+        Post(to, pointer_button_, down ? MK_LBUTTON : 0, MAKELPARAM(client.x, client.y));
+    }
+
+    // The next frame of a screenshot with --frames: written now, the one after it scheduled on
+    // the runner's window for its time (the first frame's time plus the interval times its
+    // number), or as soon as the system's timer allows when that time has passed. The program's
+    // loop runs in between; how exact the times are is up to the system's timer.
+    void TakeFrame() {
+        const TScriptStep& step = script_.Steps[frames_step_];
+        Screenshot(FrameFile(step.Text, frames_done_), step.Target);
+        ++frames_done_;
+        if (frames_done_ >= step.Frames)
+            return;
+        const ULONGLONG due =
+            frames_started_ + ULONGLONG(frames_done_) * ULONGLONG(step.IntervalMs);
+        const ULONGLONG now = Now();
+        const UINT delay = due > now ? UINT(due - now) : USER_TIMER_MINIMUM;
+        if (!SetTimer(window_, FrameTimerId, std::max<UINT>(delay, USER_TIMER_MINIMUM), nullptr))
+            StepFailed("cannot start the timer of the frames");
+    }
+
+    void NextFrame() {
+        if (finished_ || wait_ != wFrames)
+            return;
+        try {
+            TakeFrame();
+        } catch (const std::exception& error) {
+            Fail(line_, error.what());
+        } catch (...) {
+            Fail(line_, "an unknown error");
+        }
     }
 
     // Characters as they arrive after the message loop translated the keys: WM_CHAR, one per
@@ -937,6 +1225,19 @@ private:
     std::atomic<int> line_{0}; // the step running or last run
     TWait wait_ = wNone;
     ULONGLONG deadline_ = 0;
+    // The pointer steps: where the pointer goes, whether its move is to reach this thread and
+    // whether it has, the button to post once it is there (WM_LBUTTONDOWN, WM_LBUTTONUP or 0)
+    // and the control it goes to.
+    HHOOK hook_ = nullptr;
+    POINT pointer_at_{};
+    bool expect_move_ = false;
+    bool moved_ = false;
+    UINT pointer_button_ = 0;
+    std::string pointer_target_;
+    // A screenshot with --frames: its step, the frames written and when the first was taken.
+    std::size_t frames_step_ = 0;
+    int frames_done_ = 0;
+    ULONGLONG frames_started_ = 0;
     WPARAM markers_posted_ = 0;
     WPARAM markers_seen_ = 0;
     bool probe_posted_ = false;

@@ -12,6 +12,16 @@
 // (or until the loop it opened has started to run). set assigns its property the same way,
 // from a message of the runner's own posted before its marker.
 //
+// The pointer steps (hover, unhover, and mouse-down and mouse-up before their button) move
+// the system's pointer instead, and the system queues the move as it queues the user's. Such
+// a move comes out of the queue after posted messages, so no marker can follow it: the runner
+// watches the messages taken from the queue for the move (a message hook of its thread) and,
+// once it has come and the window the pointer left has heard of it (its mouse tracking has
+// ended), posts the marker.
+//
+// A screenshot of several frames takes them from a timer of the runner's own, so the program's
+// message loop, timers and paints run between them.
+//
 // The first failing step writes "automation: LINE: message" to stderr and to the log; a
 // script that ends without quit fails, and so does one that runs longer than its timeout.
 #pragma once

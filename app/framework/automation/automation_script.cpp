@@ -212,6 +212,48 @@ void CheckName(const TLineReader& reader, const std::string& name) {
         reader.Fail("'" + name + "' is not a control name (NAME or FORM.NAME)");
 }
 
+constexpr int MaxFrames = 1000; // the pictures are numbered with three digits
+constexpr int MaxFrameIntervalMs = 60000;
+
+// The options of screenshot, taken out of `args`: --frames N and --interval MS, together.
+void ParseFrameOptions(const TLineReader& reader, std::vector<std::string>& args,
+                       TScriptStep& step) {
+    bool frames = false;
+    bool interval = false;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option.rfind("--", 0) != 0) {
+            rest.push_back(option);
+            continue;
+        }
+        const bool is_frames = option == "--frames";
+        if (!is_frames && option != "--interval")
+            reader.Fail("unknown option '" + option +
+                        "' (screenshot takes --frames N and --interval MS)");
+        bool& given = is_frames ? frames : interval;
+        if (given)
+            reader.Fail(option + " is given twice");
+        given = true;
+        const char* what = is_frames ? "N" : "MS";
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+            reader.Fail(option + " needs a number: " + option + " " + what);
+        const std::string& text = args[++i];
+        const int most = is_frames ? MaxFrames : MaxFrameIntervalMs;
+        std::int64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error != std::errc() || stop != end || value < 1 || value > most)
+            reader.Fail(option + " takes " + (is_frames ? "a number of pictures" : "milliseconds") +
+                        " from 1 to " + std::to_string(most) + ", not '" + text + "'");
+        (is_frames ? step.Frames : step.IntervalMs) = int(value);
+    }
+    if (frames != interval)
+        reader.Fail(frames ? "--frames needs --interval MS as well"
+                           : "--interval needs --frames N as well");
+    args = std::move(rest);
+}
+
 TScriptStep ParseLine(int line, std::string_view text) {
     TLineReader reader(line, text);
     TScriptStep step;
@@ -248,7 +290,7 @@ TScriptStep ParseLine(int line, std::string_view text) {
         return step;
     }
 
-    const std::vector<std::string> args = reader.All();
+    std::vector<std::string> args = reader.All();
     const auto arity = [&](std::size_t least, std::size_t most, const char* usage) {
         if (args.size() < least || args.size() > most)
             reader.Fail(command + " takes " + usage);
@@ -258,6 +300,16 @@ TScriptStep ParseLine(int line, std::string_view text) {
         step.Command = scClick;
         step.Target = args[0];
         CheckName(reader, step.Target);
+    } else if (command == "hover" || command == "mouse-down" || command == "mouse-up") {
+        arity(1, 1, "NAME");
+        step.Command = command == "hover"        ? scHover
+                       : command == "mouse-down" ? scMouseDown
+                                                 : scMouseUp;
+        step.Target = args[0];
+        CheckName(reader, step.Target);
+    } else if (command == "unhover") {
+        arity(0, 0, "no arguments");
+        step.Command = scUnhover;
     } else if (command == "type") {
         arity(2, 2, "NAME TEXT (quote a text with blanks)");
         step.Command = scType;
@@ -294,7 +346,8 @@ TScriptStep ParseLine(int line, std::string_view text) {
         step.Command = scDump;
         step.Text = args[0];
     } else if (command == "screenshot") {
-        arity(1, 2, "FILE.png [NAME]");
+        ParseFrameOptions(reader, args, step);
+        arity(1, 2, "FILE.png [NAME] [--frames N --interval MS]");
         step.Command = scScreenshot;
         step.Text = args[0];
         if (args.size() == 2) {

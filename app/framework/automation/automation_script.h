@@ -7,6 +7,10 @@
 // mark at its start is skipped; lines end with LF or CR LF.
 //
 //     click NAME                   a left click at the centre of the control
+//     hover NAME                   the mouse pointer moves to the centre of the control
+//     unhover                      the mouse pointer moves off every window of the program
+//     mouse-down NAME              the left button goes down at the centre of the control
+//     mouse-up NAME                the left button goes up at the centre of the control
 //     type NAME TEXT               focus the control's window, then one character per UTF-16 unit
 //     key KEY                      a key with optional modifiers: Enter, Shift+Tab, Alt+F4, A
 //     pick NAME INDEX              choose entry INDEX (from 0) of a combo box or list box
@@ -14,6 +18,7 @@
 //     sleep MS                     let the program run for MS milliseconds
 //     dump FILE.json               every window of the program, as JSON
 //     screenshot FILE.png [NAME]   the active window, or the named control or form
+//         [--frames N --interval MS]  N pictures MS ms apart: FILE-000.png, FILE-001.png...
 //     expect NAME.PROPERTY = VALUE a published property (or Focused, Showing) read as text
 //     set NAME.PROPERTY VALUE      assign a published property through its setter
 //     quit                         end with success: the program closes
@@ -31,6 +36,26 @@
 // property names another component of the same form; events cannot be set. A read-only
 // property, or a value the setter refuses, fails the step. The next step waits until the
 // messages the change posted have been handled, as after input.
+//
+// hover and unhover move the system's pointer, as the user's mouse does, and the program
+// receives the motion as real input: the control under the pointer hears the mouse enter, the
+// one it left hears it leave (a control with a window of its own through the window's
+// mouse tracking, a windowless one through its parent). The step ends once the move has been
+// handled and the windows the pointer left have heard of it. unhover takes the pointer to a
+// corner of the screen that no window of the program covers.
+//
+// mouse-down and mouse-up are the two halves of click: the pointer moves to the control's
+// centre first (as hover moves it), then the button message goes to the window under it, or
+// to the window that captured the mouse (a button pressed on one control and released on
+// another goes where the system would send it). A press and a release on the same control
+// make one click, with any steps between them (a screenshot of the pressed look).
+//
+// screenshot with --frames N (1 to 1000) and --interval MS (1 to 60000) takes N pictures
+// MS milliseconds apart, named FILE-000.png, FILE-001.png, ... where FILE is the given name
+// without its ".png". The program runs normally between them (its timers and animations go
+// on); the times are as exact as the system's timer, so a frame may come a little late. The
+// step ends when the last picture has been written. The two options go together, anywhere
+// after the command (an argument that starts with -- is taken for an option).
 //
 // KEY names a key, not a character: Enter, Escape, Tab, Space, Backspace, Delete, Insert,
 // Home, End, PageUp, PageDown, Up, Down, Left, Right, F1 to F12, a letter or a digit, each
@@ -50,6 +75,10 @@ namespace kalvo {
 
 enum TScriptCommand : std::uint8_t {
     scClick,
+    scHover,
+    scUnhover,
+    scMouseDown,
+    scMouseUp,
     scType,
     scKey,
     scPick,
@@ -75,10 +104,10 @@ struct TScriptStep {
     TScriptCommand Command = scQuit;
     int Line = 0;
     std::string Source; // the line as written, without surrounding blanks
-    // click, type, pick, screenshot: the control (NAME or FORM.NAME; empty for a screenshot of
-    // the active window). expect, set: the whole dotted path of the property, resolved when
-    // it runs, since FORM.NAME.Font.Name and NAME.Font.Name cannot be told apart by the text
-    // alone.
+    // click, hover, mouse-down, mouse-up, type, pick, screenshot: the control (NAME or
+    // FORM.NAME; empty for a screenshot of the active window). expect, set: the whole dotted
+    // path of the property, resolved when it runs, since FORM.NAME.Font.Name and
+    // NAME.Font.Name cannot be told apart by the text alone.
     std::string Target;
     // type: the text (UTF-8); dump, screenshot: the file name; expect: the expected value;
     // set: the value as written.
@@ -86,6 +115,10 @@ struct TScriptStep {
     TFormValue Value;        // set: the value as read
     std::int64_t Number = 0; // pick: the index; sleep: milliseconds
     TKeyStroke Key;          // key
+    // screenshot: the number of pictures of --frames (0 without it: one picture, FILE.png)
+    // and the milliseconds of --interval between them.
+    int Frames = 0;
+    int IntervalMs = 0;
 };
 
 struct TAutomationScript {

@@ -2,8 +2,10 @@
 #include "app/framework/automation/automation_runner.h"
 #include "app/framework/class_info.h"
 #include "app/framework/controls/button.h"
+#include "app/framework/controls/speed_button.h"
 #include "app/framework/form.h"
 #include "app/framework/platform/text_convert.h"
+#include "app/framework/timer.h"
 #include "imaging/file_bytes.h"
 #include "tests/framework/support/framework_fixture.h"
 
@@ -1053,6 +1055,372 @@ TEST_F(AutomationTest, ScreenshotsWriteWhatTheWindowShows) {
     const Png go = ReadPng(File("go.png"));
     EXPECT_EQ(go.width, 75);
     EXPECT_EQ(go.height, 25);
+}
+
+// ---- The pointer ----
+
+// A component whose Mark property, when a script sets it, says so: `set Probe.Mark "x"` puts
+// a mark among the events a test records, where the steps before it have had their effect.
+class TProbe : public TComponent {
+public:
+    using TComponent::TComponent;
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TProbe>("TProbe", &TComponent::StaticClassInfo())
+                .String(
+                    "Mark", [](const TProbe&) { return std::wstring(); },
+                    [](TProbe& probe, const std::wstring& mark) {
+                        if (probe.OnMark)
+                            probe.OnMark(WideToUtf8(mark));
+                    })
+                .Build();
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    std::function<void(const std::string&)> OnMark;
+};
+
+// The screen's bottom-right corner, where no window of the tests goes.
+POINT ScreenCorner() {
+    return {GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
+            GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1};
+}
+
+// A form with a windowed button (Go) and a windowless one (Speed) that records what they hear
+// of the mouse: "enter Go", "leave Speed", "click Go", and the marks set through Probe.
+struct PointerScene {
+    TForm main{nullptr};
+    TButton go{&main};
+    TSpeedButton speed{&main};
+    TProbe probe{&main};
+    std::vector<std::string> events;
+
+    PointerScene() {
+        main.SetName("Main");
+        main.BorderStyle = bsSingle;
+        main.SetBounds(60, 60, 0, 0);
+        main.SetClientSize(300, 120);
+        probe.SetName("Probe");
+        probe.OnMark = [this](const std::string& mark) {
+            events.push_back("| " + mark);
+        };
+        Place(go, "Go", {20, 20, 90, 30});
+        Place(speed, "Speed", {150, 20, 90, 30});
+        go.SetText(L"Go");
+        speed.SetText(L"Speed");
+    }
+    void Place(TControl& control, const std::string& name, RECT bounds) {
+        control.SetName(name);
+        control.SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+        control.SetParent(&main);
+        control.OnMouseEnter = [this, name](TComponent*) {
+            events.push_back("enter " + name);
+        };
+        control.OnMouseLeave = [this, name](TComponent*) {
+            events.push_back("leave " + name);
+        };
+        control.OnClick = [this, name](TComponent*) {
+            events.push_back("click " + name);
+        };
+    }
+    // Shown with the pointer away from it, so that nothing has entered before the script runs.
+    void Show() {
+        const POINT corner = ScreenCorner();
+        SetCursorPos(corner.x, corner.y);
+        main.Show();
+        test::PumpMessages();
+        events.clear();
+    }
+    // The events between the marks, each stretch sorted: the order in which two windows hear
+    // of one move is the system's affair.
+    std::vector<std::vector<std::string>> Stretches() const {
+        std::vector<std::vector<std::string>> stretches(1);
+        for (const std::string& event : events) {
+            if (event.rfind("| ", 0) == 0) {
+                stretches.emplace_back();
+                continue;
+            }
+            stretches.back().push_back(event);
+        }
+        for (auto& stretch : stretches)
+            std::sort(stretch.begin(), stretch.end());
+        return stretches;
+    }
+};
+
+using Stretches = std::vector<std::vector<std::string>>;
+
+// hover moves the real pointer: a control with a window and a windowless one each hear the
+// mouse enter, and leave when unhover takes the pointer off the program's windows or hover
+// takes it to the other control; a second hover on the same control changes nothing. Each
+// step has had its effect when the next one runs.
+TEST_F(AutomationTest, HoverAndUnhoverReachWindowedAndWindowlessControls) {
+    PointerScene scene;
+    scene.Show();
+    EXPECT_PASSED(Run("hover Go\n"
+                      "set Probe.Mark \"1\"\n"
+                      "unhover\n"
+                      "set Probe.Mark \"2\"\n"
+                      "hover Main.Speed\n"
+                      "set Probe.Mark \"3\"\n"
+                      "unhover\n"
+                      "set Probe.Mark \"4\"\n"
+                      "hover Go\n"
+                      "hover Speed\n"
+                      "set Probe.Mark \"5\"\n"
+                      "hover Go\n"
+                      "set Probe.Mark \"6\"\n"
+                      "hover Go\n"
+                      "set Probe.Mark \"7\"\n"
+                      "unhover\n"
+                      "set Probe.Mark \"8\"\n"
+                      "quit\n"));
+    EXPECT_EQ(scene.Stretches(), (Stretches{{"enter Go"},
+                                            {"leave Go"},
+                                            {"enter Speed"},
+                                            {"leave Speed"},
+                                            {"enter Go", "enter Speed", "leave Go"},
+                                            {"enter Go", "leave Speed"},
+                                            {},
+                                            {"leave Go"},
+                                            {}}));
+    EXPECT_FALSE(scene.go.MouseInControl());
+    EXPECT_FALSE(scene.speed.MouseInControl());
+    // The pointer rests where no window of the program is.
+    POINT at{};
+    GetCursorPos(&at);
+    HWND under = WindowFromPoint(at);
+    DWORD process = 0;
+    GetWindowThreadProcessId(under, &process);
+    EXPECT_NE(process, GetCurrentProcessId());
+}
+
+// mouse-down and mouse-up are a click in two halves: the button looks pressed in between, and
+// the click comes with the release. A release over another control goes to the window that
+// captured the mouse at the press, as the system sends it, and makes no click.
+TEST_F(AutomationTest, MouseDownAndUpClickInTwoHalves) {
+    PointerScene scene;
+    scene.Show();
+    scene.probe.OnMark = [&scene](const std::string& mark) {
+        const bool go_pushed =
+            (SendMessageW(scene.go.Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        scene.events.push_back("| " + mark + (scene.speed.Pressed() ? " Speed pressed" : "") +
+                               (go_pushed ? " Go pushed" : ""));
+    };
+    EXPECT_PASSED(Run("mouse-down Speed\n"
+                      "set Probe.Mark \"down\"\n"
+                      "mouse-up Main.Speed\n"
+                      "set Probe.Mark \"up\"\n"
+                      "mouse-down Go\n"
+                      "set Probe.Mark \"down\"\n"
+                      "mouse-up Go\n"
+                      "set Probe.Mark \"up\"\n"
+                      "mouse-down Speed\n"
+                      "mouse-up Go\n"
+                      "set Probe.Mark \"apart\"\n"
+                      "mouse-down Go\n"
+                      "mouse-up Speed\n"
+                      "set Probe.Mark \"apart\"\n"
+                      "unhover\n"
+                      "quit\n"));
+    std::vector<std::string> clicks_and_marks;
+    for (const std::string& event : scene.events)
+        if (event.rfind("enter ", 0) != 0 && event.rfind("leave ", 0) != 0)
+            clicks_and_marks.push_back(event);
+    EXPECT_EQ(clicks_and_marks, (std::vector<std::string>{"| down Speed pressed", "click Speed",
+                                                          "| up", "| down Go pushed", "click Go",
+                                                          "| up", "| apart", "| apart"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Pointer steps fail, naming the control, where a user could not reach it.
+TEST_F(AutomationTest, PointerStepsFailWhereTheUserCouldNotPoint) {
+    struct Case {
+        std::string step;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"hover Nobody", "no form has a component named Nobody"},
+        {"hover Main.Hidden", "Main.Hidden is not showing"},
+        {"mouse-down Disabled", "Disabled is disabled"},
+        {"mouse-up Back", "Back is covered by Front"},
+        {"hover Covered", "Covered is covered by the window of Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Scene scene;
+        // A form of its own over Covered, a button of Main.
+        TButton covered(&scene.main);
+        covered.SetName("Covered");
+        covered.SetBounds(300, 200, 60, 40);
+        covered.SetParent(&scene.main);
+        TForm other(nullptr);
+        other.SetName("Other");
+        other.FormStyle = fsStayOnTop;
+        scene.main.Show();
+        RECT client{};
+        GetClientRect(covered.Handle(), &client);
+        POINT centre{client.right / 2, client.bottom / 2};
+        ClientToScreen(covered.Handle(), &centre);
+        other.SetBounds(centre.x - 20, centre.y - 20, 40, 40);
+        other.BorderStyle = bsNone;
+        other.Show();
+        test::PumpMessages();
+        scene.front.SetBounds(20, 15, 50, 50); // over the centre of Back
+        const TAutomationOutcome outcome = Run(c.step + "\nquit\n");
+        EXPECT_FALSE(outcome.Passed);
+        EXPECT_EQ(outcome.Line, 1);
+        EXPECT_EQ(outcome.Message, c.message);
+    }
+}
+
+// A screenshot of several frames lets the program run between them: a timer of the form keeps
+// firing and the control repaints with what it changed, so each frame shows a later state.
+TEST_F(AutomationTest, ScreenshotFramesLetTheProgramRunBetweenThem) {
+    Scene scene;
+    // The colour of Back after `ticks` ticks of the timer.
+    const auto shade = [](int ticks) {
+        return RGBColor(std::uint8_t(ticks & 0xFF), std::uint8_t((ticks >> 8) & 0xFF), 77);
+    };
+    const auto frame = [this](int index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "x-%03d.png", index);
+        return File(name);
+    };
+    scene.back.colour = shade(0);
+    int ticks = 0;
+    std::vector<int> frames_at_tick; // how many frames had been written at each tick
+    TTimer timer(&scene.main);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TComponent*) {
+        ++ticks;
+        int written = 0;
+        while (fs::exists(frame(written)))
+            ++written;
+        frames_at_tick.push_back(written);
+        scene.back.colour = shade(ticks);
+        scene.back.Invalidate();
+    };
+    scene.main.Show();
+    EXPECT_PASSED(Run("screenshot " + Quoted(File("x.png")) +
+                      " Back --frames 3 --interval 30\n"
+                      "quit\n"));
+    timer.SetEnabled(false);
+
+    EXPECT_FALSE(fs::exists(File("x.png")));
+    EXPECT_FALSE(fs::exists(frame(3)));
+    // The timer fired while one frame was written and while two were.
+    EXPECT_GT(std::count(frames_at_tick.begin(), frames_at_tick.end(), 1), 0);
+    EXPECT_GT(std::count(frames_at_tick.begin(), frames_at_tick.end(), 2), 0);
+    // Each frame shows Back as a later tick painted it.
+    std::vector<int> painted_ticks;
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const Png png = ReadPng(frame(index));
+        ASSERT_EQ(png.width, 60);
+        ASSERT_EQ(png.height, 40);
+        const TColor colour = png.Pixel(5, 5);
+        EXPECT_EQ(png.Pixel(59, 0), colour);
+        ASSERT_EQ(GetBValue(colour), 77);
+        painted_ticks.push_back(GetRValue(colour) | GetGValue(colour) << 8);
+    }
+    EXPECT_LT(painted_ticks[0], painted_ticks[1]);
+    EXPECT_LT(painted_ticks[1], painted_ticks[2]);
+    EXPECT_LE(painted_ticks[2], ticks);
+}
+
+// A frame that cannot be taken fails the step with its line, the first frame or a later one
+// (Back hidden once the first frame is written), and the frames after it are not taken.
+TEST_F(AutomationTest, ScreenshotFramesFailWithTheirStep) {
+    struct Case {
+        std::string file;
+        bool hide_after_first;
+        std::string message;
+        int written;
+    };
+    const std::string missing = WideToUtf8((folder_ / "missing" / "x").generic_wstring());
+    const std::string present = WideToUtf8((folder_ / "x").generic_wstring());
+    const Case cases[] = {
+        {missing + ".png", false, "cannot create " + missing + "-000.png", 0},
+        {present + ".png", true, "Back is not showing", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Scene scene;
+        TTimer timer(&scene.main);
+        timer.SetInterval(10);
+        timer.OnTimer = [&](TComponent*) {
+            if (c.hide_after_first && fs::exists(File("x-000.png")))
+                scene.back.SetVisible(false);
+        };
+        scene.main.Show();
+        const TAutomationOutcome outcome =
+            Run("wait-idle\nscreenshot \"" + c.file + "\" Back --frames 3 --interval 50\nquit\n");
+        EXPECT_FALSE(outcome.Passed);
+        EXPECT_EQ(outcome.Line, 2);
+        EXPECT_EQ(outcome.Message, c.message);
+        EXPECT_EQ(fs::exists(File("x-000.png")), c.written > 0);
+        EXPECT_FALSE(fs::exists(File("x-001.png")));
+        fs::remove(File("x-000.png"));
+    }
+}
+
+// Top-level windows of a class named through AddDumpedWindowClass are listed, while shown,
+// with their class's dump name, their place on the screen and nothing more; the class is
+// matched without regard to case, and naming it again renames its entries. Once removed, the
+// windows are not listed.
+TEST_F(AutomationTest, DumpListsShownWindowsOfANamedClass) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KalvoTestHalo";
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    struct Halo {
+        HWND window;
+        explicit Halo(bool shown)
+            : window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"KalvoTestHalo", L"",
+                                     WS_POPUP | (shown ? WS_VISIBLE : 0), 310, 330, 90, 50, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+        ~Halo() { DestroyWindow(window); }
+    };
+    struct Named {
+        ~Named() { RemoveDumpedWindowClass(L"KalvoTestHalo"); }
+    } named;
+    Scene scene;
+    scene.main.Show();
+    const Halo shown(true);
+    const Halo hidden(false);
+    ASSERT_NE(shown.window, nullptr);
+    ASSERT_NE(hidden.window, nullptr);
+    AddDumpedWindowClass(L"KalvoTestHalo", "first");
+    AddDumpedWindowClass(L"kalvotesthalo", "halo");
+    EXPECT_PASSED(Run("dump " + Quoted(File("named.json")) + "\nquit\n"));
+    RemoveDumpedWindowClass(L"KALVOTESTHALO");
+    EXPECT_PASSED(Run("dump " + Quoted(File("removed.json")) + "\nquit\n"));
+
+    const auto classes = [](const Json& windows) {
+        std::vector<std::string> names;
+        for (const Json& window : windows.items)
+            names.push_back(window["class"].text);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const Json named_windows = ReadJson(File("named.json"));
+    EXPECT_EQ(classes(named_windows), (std::vector<std::string>{"TForm", "halo"}));
+    for (const Json& window : named_windows.items) {
+        if (window["class"].text != "halo")
+            continue;
+        EXPECT_EQ(Keys(window), (std::vector<std::string>{"class", "name", "bounds", "visible"}));
+        EXPECT_EQ(window["name"].text, "");
+        EXPECT_EQ(Bounds(window), WindowBounds(shown.window));
+        EXPECT_EQ(Bounds(window), (std::vector<int>{310, 330, 90, 50}));
+        EXPECT_TRUE(window["visible"].boolean);
+    }
+    EXPECT_EQ(classes(ReadJson(File("removed.json"))), std::vector<std::string>{"TForm"});
 }
 
 // The first failing step ends the script: it is reported with its line, the steps before it

@@ -65,6 +65,48 @@ TEST(AutomationScript, ReadsEveryCommandWithItsLineAndArguments) {
     EXPECT_FALSE(script.Steps[2].Key.Alt);
 }
 
+// The pointer commands and screenshots of several frames, whose options may stand before or
+// after the control's name.
+TEST(AutomationScript, ReadsPointerCommandsAndFrameOptions) {
+    const TAutomationScript script =
+        ParseAutomationScript("hover Main.Speed\n"
+                              "unhover\n"
+                              "mouse-down Speed\n"
+                              "mouse-up\tMain.Go\n"
+                              "screenshot x.png --frames 3 --interval 30\n"
+                              "screenshot \"a b.png\" Main.Speed --interval 1000 --frames 12\n"
+                              "screenshot fade.png --frames 1000 --interval 60000 Main\n"
+                              "screenshot one.png Main\n");
+    struct Expected {
+        TScriptCommand command;
+        const char* target;
+        const char* text;
+        int frames;
+        int interval;
+    };
+    const Expected expected[] = {
+        {scHover, "Main.Speed", "", 0, 0},
+        {scUnhover, "", "", 0, 0},
+        {scMouseDown, "Speed", "", 0, 0},
+        {scMouseUp, "Main.Go", "", 0, 0},
+        {scScreenshot, "", "x.png", 3, 30},
+        {scScreenshot, "Main.Speed", "a b.png", 12, 1000},
+        {scScreenshot, "Main", "fade.png", 1000, 60000},
+        {scScreenshot, "Main", "one.png", 0, 0},
+    };
+    ASSERT_EQ(script.Steps.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const TScriptStep& step = script.Steps[i];
+        SCOPED_TRACE(step.Source);
+        EXPECT_EQ(step.Line, int(i + 1));
+        EXPECT_EQ(step.Command, expected[i].command);
+        EXPECT_EQ(step.Target, expected[i].target);
+        EXPECT_EQ(step.Text, expected[i].text);
+        EXPECT_EQ(step.Frames, expected[i].frames);
+        EXPECT_EQ(step.IntervalMs, expected[i].interval);
+    }
+}
+
 TFormValue Value(TFormValueKind kind, std::int64_t integer, bool boolean, std::string text,
                  std::vector<std::string> list = {}) {
     TFormValue value;
@@ -197,6 +239,33 @@ TEST(AutomationScript, ErrorsNameTheLine) {
         {"dump\n", 1, "dump takes FILE.json"},
         {"dump \"\"\n", 1, "needs a file name"},
         {"screenshot a.png B c\n", 1, "screenshot takes FILE.png [NAME]"},
+        {"quit\nscreenshot a.png --frames\n", 2, "--frames needs a number: --frames N"},
+        {"screenshot a.png --frames --interval 30\n", 1, "--frames needs a number"},
+        {"screenshot a.png --frames 0 --interval 30\n", 1,
+         "--frames takes a number of pictures from 1 to 1000, not '0'"},
+        {"screenshot a.png --frames 1001 --interval 30\n", 1, "from 1 to 1000, not '1001'"},
+        {"screenshot a.png --frames -2 --interval 30\n", 1, "not '-2'"},
+        {"screenshot a.png --frames 3x --interval 30\n", 1, "not '3x'"},
+        {"screenshot a.png --frames 3 --interval 0\n", 1,
+         "--interval takes milliseconds from 1 to 60000, not '0'"},
+        {"screenshot a.png --frames 3 --interval 60001\n", 1, "not '60001'"},
+        {"screenshot a.png --frames 3\n", 1, "--frames needs --interval MS as well"},
+        {"screenshot a.png --interval 30\n", 1, "--interval needs --frames N as well"},
+        {"screenshot a.png --frames 3 --interval 30 --frames 4\n", 1, "--frames is given twice"},
+        {"\n\nscreenshot a.png --fps 30\n", 3,
+         "unknown option '--fps' (screenshot takes --frames N and --interval MS)"},
+        {"screenshot --frames 3 --interval 30\n", 1,
+         "screenshot takes FILE.png [NAME] [--frames N --interval MS]"},
+        {"screenshot a.png B c --frames 3 --interval 30\n", 1, "screenshot takes FILE.png"},
+        {"screenshot a.png 1B --frames 3 --interval 30\n", 1, "not a control name"},
+        {"hover\n", 1, "hover takes NAME"},
+        {"hover A B\n", 1, "hover takes NAME"},
+        {"hover A.B.C\n", 1, "not a control name"},
+        {"unhover A\n", 1, "unhover takes no arguments"},
+        {"click A\nmouse-down\n", 2, "mouse-down takes NAME"},
+        {"mouse-up A B\n", 1, "mouse-up takes NAME"},
+        {"mouse-up 9\n", 1, "not a control name"},
+        {"mouse-move A\n", 1, "unknown command 'mouse-move'"},
         {"expect Button1.Caption\n", 1, "expect takes NAME.PROPERTY = VALUE"},
         {"expect Button1 = 1\n", 1, "is not NAME.PROPERTY"},
         {"expect Button1.Caption =\n", 1, "needs a value"},
