@@ -8,9 +8,13 @@
 #include "controls/s_speed_button.h"
 #include "imaging/png_writer.h"
 #include "render/glow_win32.h"
+#include "render/section_painter.h"
 #include "skin/skin_broadcast_win32.h"
+#include "tests/controls/internal_skin_text.h"
 #include "tests/controls/skin_window_fixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -174,6 +178,8 @@ TEST_F(SpeedButtonTest, GlowsAroundTheButton) {
     EXPECT_EQ(SendMessageW(glow, WM_NCHITTEST, 0, MAKELPARAM(halo.left + 1, halo.top + 1)),
               LRESULT(HTTRANSPARENT));
     EXPECT_TRUE(GetWindowLongPtrW(glow, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+    // A point under the halo but beside the button belongs to the window below the glow.
+    EXPECT_EQ(WindowFromPoint({halo.left + 1, halo.top + 1}), Get<TsPanel>("Back").Handle());
     button.Perform(CM_MOUSELEAVE, 0, LPARAM(&button));
     EXPECT_EQ(button.SkinData().GlowId, -1);
     EXPECT_FALSE(IsWindow(glow));
@@ -302,6 +308,75 @@ TEST_F(SpeedButtonTest, SeparatorAndDivider) {
     EXPECT_EQ(picture.Pixel(left + 2, 24), ThinLine);
     EXPECT_EQ(picture.Pixel(left + 1, 12), PanelColor) << "the frame's centre shows through";
     EXPECT_EQ(picture.Pixel(left + 3, 0), PanelColor);
+}
+
+// With our own skin, a button of section SPEEDBUTTON_SMALL shows its section in the three
+// states as the section painter paints it over the panel behind it: idle the panel itself
+// inside the border's first state image (TRANSPARENCY 100), hot the hot gradient mixed half
+// with it (HOTTRANSPARENCY 50) in the border's second, pressed the third.
+TEST_F(SpeedButtonTest, TheSmallLooksOfOurSkin) {
+    std::ifstream file(KALVO_TOPAZ_PACKAGE_FILE, std::ios::binary);
+    ASSERT_TRUE(file) << KALVO_TOPAZ_PACKAGE_FILE;
+    const std::vector<std::uint8_t> package{std::istreambuf_iterator<char>(file), {}};
+    form_.reset(new TForm(&app));
+    ReadFormText(*form_,
+                 "object Form1 : TForm {\n    Width = 300\n    Height = 200\n"
+                 "    object sSkinManager1 : TsSkinManager {\n        InternalSkins = items {\n"
+                 "            " + InternalSkinItem("Topaz (internal)", package) +
+                     "\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
+                     "        SkinName = \"Topaz (internal)\"\n    }\n"
+                     "    object Back : TsPanel {\n        Width = 200\n        Height = 100\n"
+                     "        object sSpeedButton1 : TsSpeedButton {\n            Left = 30\n"
+                     "            Top = 20\n            Width = 21\n            Height = 21\n"
+                     "            SkinData.SkinSection = \"SPEEDBUTTON_SMALL\"\n        }\n"
+                     "    }\n}\n",
+                 "topaz-small.form", handlers_);
+    form_->Show();
+    PumpMessages(5);
+    auto& back = Get<TsPanel>("Back");
+    auto& button = Get<TsSpeedButton>("sSpeedButton1");
+    ASSERT_TRUE(button.SkinData().Skinned());
+    const TsSkinModel& skin = Manager().SkinModel();
+    const int section = skin.FindSection("SPEEDBUTTON_SMALL");
+    ASSERT_EQ(section, button.SkinData().SectionIndex);
+    ASSERT_EQ(skin.SectionTable[std::size_t(section)].Transparency, 100);
+    ASSERT_EQ(skin.SectionTable[std::size_t(section)].HotTransparency, 50);
+    Render(back);
+    const TBitmap& behind = *back.SkinData().CacheBitmap;
+
+    std::vector<TBitmap> looks;
+    for (int state = 0; state < 3; ++state) {
+        SCOPED_TRACE(state);
+        button.SkinData().Hovered = state == 1;
+        if (state == 2)
+            button.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ASSERT_EQ(button.CurrentState(), state);
+        button.PaintButtonImage();
+        TBitmap expected(21, 21, pf24bit);
+        PaintSection(skin, section, BitmapBackground(behind, 0, 0), expected, {30, 20},
+                     {0, 0, 21, 21}, state, true);
+        // The border's corners are painted again over the panel itself (UpdateCorners), so
+        // that what lies outside the rounded shape shows the panel, not the section's fill:
+        // they are compared apart.
+        const TsMaskData& border =
+            skin.MaskTable[std::size_t(skin.SectionTable[std::size_t(section)].BordersMaskIndex)];
+        const TBitmap& picture = *button.SkinData().CacheBitmap;
+        int differing = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x) {
+                const bool corner = (x < border.WL || x >= 21 - border.WR) &&
+                                    (y < border.WT || y >= 21 - border.WB);
+                if (!corner && picture.Pixel(x, y) != expected.Pixel(x, y))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        looks.push_back(button.SkinData().CacheBitmap->Clone());
+    }
+    button.Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    // Idle, the middle shows the panel itself; the three looks differ.
+    EXPECT_EQ(looks[0].Pixel(10, 10), behind.Pixel(40, 30));
+    EXPECT_FALSE(Same(looks[0], looks[1]));
+    EXPECT_FALSE(Same(looks[1], looks[2]));
 }
 
 } // namespace
