@@ -429,9 +429,36 @@ void TsSpeedButton::RefreshButton() {
         Repaint();
         return;
     }
-    if (skin_data_.BackgroundChanged)
+    if (skin_data_.BackgroundChanged) {
         PaintButtonImage();
+        PaintOverlappingControls();
+    }
     ShowPicture();
+}
+
+void TsSpeedButton::PaintOverlappingControls() {
+    if (!parent_ || !skin_data_.CacheBitmap || skin_data_.CacheBitmap->Width() != width_)
+        return;
+    const RECT bounds = BoundsRect();
+    const TBitmapDC canvas(*skin_data_.CacheBitmap);
+    if (!canvas.Handle())
+        return;
+    const std::vector<TControl*> siblings = parent_->Controls();
+    for (TControl* sibling : siblings) {
+        auto* graphic = dynamic_cast<TGraphicControl*>(sibling);
+        if (!graphic || graphic == this || !graphic->Visible())
+            continue;
+        const POINT first{graphic->Left(), graphic->Top()};
+        const POINT last{graphic->Left() + graphic->Width() - 1,
+                         graphic->Top() + graphic->Height() - 1};
+        if (!PtInRect(&bounds, first) && !PtInRect(&bounds, last))
+            continue;
+        // The parent's coordinates moved onto the picture.
+        const int saved = SaveDC(canvas.Handle());
+        SetViewportOrgEx(canvas.Handle(), -left_, -top_, nullptr);
+        graphic->PaintTo(canvas.Handle());
+        RestoreDC(canvas.Handle(), saved);
+    }
 }
 
 void TsSpeedButton::Repaint() {

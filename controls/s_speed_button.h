@@ -114,6 +114,9 @@ private:
     // The picture shown now: a fade's step, else the composed picture.
     const TBitmap* ShownPicture() const;
     void ShowPicture();
+    // Windowless siblings lying over the button painted onto its picture, which is shown
+    // over them.
+    void PaintOverlappingControls();
     bool OpenDropDown(int x);
     bool Ready() const;
     void LookChanged(bool repaint = true);

@@ -4,6 +4,7 @@
 // mouse leaves), its styles (the drop-down part and menu, separator, divider), its glyph's
 // state images and its properties' rules.
 #include "app/framework/controls/popup_menu.h"
+#include "controls/s_label.h"
 #include "controls/s_panel.h"
 #include "controls/s_speed_button.h"
 #include "imaging/png_writer.h"
@@ -251,6 +252,25 @@ TEST_F(SpeedButtonTest, PropertyRules) {
     EXPECT_EQ(button.Text(), L"");
     button.SetShowCaption(true);
     EXPECT_EQ(button.Text(), L"Go");
+}
+
+// A windowless control lying over the button is painted onto the button's picture, so that
+// showing the picture does not hide it.
+TEST_F(SpeedButtonTest, ControlsOverTheButtonStayVisible) {
+    TsSpeedButton& button = ReadButton("            ShowCaption = false\n", false);
+    TsLabel label(form_.get());
+    label.SetParent(&Get<TsPanel>("Back"));
+    label.SetBounds(24, 24, 60, 16);
+    label.SetText(L"WWWW");
+    button.SkinData().BackgroundChanged = true;
+    button.RefreshButton();
+    const TBitmap& picture = *button.SkinData().CacheBitmap;
+    int text = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            text += picture.Pixel(x, y) == label.TextColor() ? 1 : 0;
+    EXPECT_GT(text, 10);
+    label.SetParent(nullptr);
 }
 
 // A glyph of four state images shows image 0 idle and hot, 1 disabled, 2 pressed and 3 Down.
