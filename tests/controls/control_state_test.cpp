@@ -9,6 +9,7 @@
 #include "controls/s_group_box.h"
 #include "controls/s_label.h"
 #include "controls/s_panel.h"
+#include "controls/s_speed_button.h"
 #include "imaging/bmp_codec.h"
 #include "imaging/dib_section_win32.h"
 #include "skin/skin_broadcast_win32.h"
@@ -400,6 +401,24 @@ TEST_F(ControlStateTest, KeyboardCuesReachStandardChildren) {
     const WPARAM change = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
     SendMessageW(Get<TsPanel>("Panel1").Handle(), WM_UPDATEUISTATE, change, 0);
     EXPECT_EQ(heard, change);
+}
+
+// The mouse entering a skinned windowed control leaves the speed buttons inside it (an edit's
+// own button), except the one that sent the notice.
+TEST_F(ControlStateTest, EnteringAControlLeavesTheSpeedButtonsInside) {
+    Read("    object Panel1 : TsPanel {\n        Width = 200\n        Height = 100\n"
+         "        object Inside1 : TsSpeedButton {\n        }\n"
+         "        object Inside2 : TsSpeedButton {\n            Left = 30\n        }\n"
+         "    }\n");
+    auto& first = Get<TsSpeedButton>("Inside1");
+    auto& second = Get<TsSpeedButton>("Inside2");
+    first.Perform(CM_MOUSEENTER, 0, LPARAM(&first));
+    second.Perform(CM_MOUSEENTER, 0, LPARAM(&second));
+    ASSERT_TRUE(first.MouseInControl() && second.MouseInControl());
+    Get<TsPanel>("Panel1").Perform(CM_MOUSEENTER, 0, LPARAM(&second));
+    EXPECT_FALSE(first.MouseInControl());
+    EXPECT_FALSE(first.SkinData().Hovered);
+    EXPECT_TRUE(second.MouseInControl()) << "the sender is left alone";
 }
 
 // An opaque skinned label shows its own colour behind its text.
