@@ -7,6 +7,7 @@
 #include "render/background_query_win32.h"
 #include "render/common_data_win32.h"
 #include "render/glow_image.h"
+#include "render/pass_through_window_win32.h"
 #include "skin/default_skin_manager_win32.h"
 #include "skin/skin_manager_win32.h"
 
@@ -26,31 +27,6 @@ UpdateLayeredWindowFunction UpdateLayered() {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"),
                                                "UpdateLayeredWindow")));
     return function;
-}
-
-// The mouse passes through a glow to whatever lies below it; it never takes activation.
-LRESULT CALLBACK GlowWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-    switch (msg) {
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    default:
-        return DefWindowProcW(window, msg, wparam, lparam);
-    }
-}
-
-void RegisterGlowClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &GlowWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = GlowWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
 }
 
 // One halo on the screen: its window, gone with it.
@@ -103,13 +79,11 @@ int ShowGlow(const RECT& screen_rect, const RECT& visible_rect, const std::wstri
     if (halo.Empty())
         return -1;
 
-    RegisterGlowClass();
     HWND form = window ? GetAncestor(window, GA_ROOT) : nullptr;
     DWORD ex_style = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT;
     if (form && (GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOPMOST))
         ex_style |= WS_EX_TOPMOST;
-    HWND glow = CreateWindowExW(ex_style, GlowWindowClass, L"", WS_POPUP, 0, 0, 0, 0, form,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND glow = CreatePassThroughWindow(GlowWindowClass, L"", ex_style, WS_POPUP, {}, form);
     if (!glow)
         return -1;
     auto effect = std::make_unique<TGlowEffect>(glow);

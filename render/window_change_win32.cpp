@@ -3,6 +3,7 @@
 #include "imaging/dib_section_win32.h"
 #include "render/background_query_win32.h"
 #include "render/fade_steps.h"
+#include "render/pass_through_window_win32.h"
 #include "skin/skin_change_flags.h"
 
 #include <memory>
@@ -24,35 +25,6 @@ struct TWindowChange {
 TWindowChange& Change() {
     static TWindowChange change;
     return change;
-}
-
-// The output window neither erases nor paints its frame: what lies on it is the fade's.
-LRESULT CALLBACK OutputWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-    switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_NCPAINT:
-        return 0;
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    default:
-        return DefWindowProcW(window, msg, wparam, lparam);
-    }
-}
-
-void RegisterOutputClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &OutputWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hbrBackground = CreateSolidBrush(OutputWindowColor);
-        wc.lpszClassName = OutputWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
 }
 
 SIZE WindowSize(HWND window) {
@@ -111,16 +83,14 @@ void PrepareWindowChange(HWND form) {
     }
     if (change.Output)
         return;
-    RegisterOutputClass();
     HWND parent = GetParent(form);
     if (parent && (GetWindowLongPtrW(form, GWL_STYLE) & WS_CHILD)) {
         // Over the form among its siblings.
         RECT place = bounds;
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&place), 2);
-        change.Output = CreateWindowExW(0, OutputWindowClass, OutputWindowText,
-                                        WS_CHILD | WS_CLIPSIBLINGS, place.left, place.top,
-                                        size.cx, size.cy, parent, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
+        change.Output = CreatePassThroughWindow(OutputWindowClass, OutputWindowText, 0,
+                                                WS_CHILD | WS_CLIPSIBLINGS, place, parent,
+                                                OutputWindowColor);
         HWND above = GetWindow(form, GW_HWNDPREV);
         SetWindowPos(change.Output, above ? above : HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -129,10 +99,9 @@ void PrepareWindowChange(HWND form) {
     DWORD ex_style = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOPMOST)
         ex_style |= WS_EX_TOPMOST;
-    change.Output = CreateWindowExW(ex_style, OutputWindowClass, OutputWindowText, WS_POPUP,
-                                    bounds.left, bounds.top, size.cx, size.cy,
-                                    GetWindow(form, GW_OWNER), nullptr, GetModuleHandleW(nullptr),
-                                    nullptr);
+    change.Output = CreatePassThroughWindow(OutputWindowClass, OutputWindowText, ex_style,
+                                            WS_POPUP, bounds, GetWindow(form, GW_OWNER),
+                                            OutputWindowColor);
     // Right above the form: behind the window that lies before it.
     HWND before = GetWindow(form, GW_HWNDPREV);
     SetWindowPos(change.Output, before ? before : HWND_TOP, 0, 0, 0, 0,

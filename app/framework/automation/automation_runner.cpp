@@ -308,21 +308,27 @@ struct TPointerTarget {
     POINT Screen;
 };
 
-TPointerTarget PointerTarget(TControl& control, const std::string& name) {
-    RequireUsable(control, name);
-    HWND window = ShowingWindow(control);
-    const bool windowed = dynamic_cast<TWinControl*>(&control) != nullptr;
-    POINT at{};
-    if (windowed) {
+// The centre of a control in the client coordinates of the window that shows it (its own, or
+// its parent's for a windowless control); a control without size fails the step.
+POINT ControlCentre(const TControl& control, HWND window, const std::string& name) {
+    if (dynamic_cast<const TWinControl*>(&control)) {
         RECT client{};
         GetClientRect(window, &client);
         if (client.right <= 0 || client.bottom <= 0)
             StepFailed(name + " has no size");
-        at = {client.right / 2, client.bottom / 2};
-    } else {
-        if (control.Width() <= 0 || control.Height() <= 0)
-            StepFailed(name + " has no size");
-        at = {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+        return {client.right / 2, client.bottom / 2};
+    }
+    if (control.Width() <= 0 || control.Height() <= 0)
+        StepFailed(name + " has no size");
+    return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+}
+
+TPointerTarget PointerTarget(TControl& control, const std::string& name) {
+    RequireUsable(control, name);
+    HWND window = ShowingWindow(control);
+    const bool windowed = dynamic_cast<TWinControl*>(&control) != nullptr;
+    const POINT at = ControlCentre(control, window, name);
+    if (!windowed) {
         TControl* hit = control.Parent()->GraphicControlAt(at);
         if (hit != &control)
             StepFailed(name + " is covered by " + (hit ? hit->Name() : std::string("?")));
@@ -805,17 +811,8 @@ private:
         TControl& control = ResolveControl(name);
         RequireUsable(control, name);
         HWND window = ShowingWindow(control);
-        POINT at{};
-        if (dynamic_cast<TWinControl*>(&control)) {
-            RECT client{};
-            GetClientRect(window, &client);
-            if (client.right <= 0 || client.bottom <= 0)
-                StepFailed(name + " has no size");
-            at = {client.right / 2, client.bottom / 2};
-        } else {
-            if (control.Width() <= 0 || control.Height() <= 0)
-                StepFailed(name + " has no size");
-            at = {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+        const POINT at = ControlCentre(control, window, name);
+        if (!dynamic_cast<TWinControl*>(&control)) {
             // The user's click lands on whatever is on top at that point.
             HWND child = ChildWindowFromPointEx(
                 window, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
