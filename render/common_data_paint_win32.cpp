@@ -6,8 +6,11 @@
 #include "app/framework/win_control.h"
 #include "render/border_painter.h"
 #include "render/mask_image.h"
+#include "render/mask_layout.h"
 #include "render/pixel_copy.h"
 #include "render/section_painter.h"
+
+#include <algorithm>
 #include "skin/skin_manager_win32.h"
 
 namespace kalvo {
@@ -69,31 +72,40 @@ void TsCommonData::UpdateCorners(int state, int corners) {
                                           OwnerControl->Left(), OwnerControl->Top());
     const int w = CacheBitmap->Width();
     const int h = CacheBitmap->Height();
+    // The corners painted again over a copy of the picture, their see-through pixels taking
+    // what lies behind the control now. Which pixels those are: the border painted over one
+    // grey picture twice, over black and over white behind it; where the two differ, the
+    // border lets the background through. A border mixed in through mask rows gives only
+    // those pixels back (mixing its other pixels in again would darken them at every paint,
+    // and a fill or a caption under large corners stays); a plain one its own pixels too.
+    TBitmap work(w, h, pf24bit);
+    CopyRect(work, {0, 0}, *CacheBitmap, {0, 0, w, h});
+    PaintBorderMask(work, {0, 0, w, h}, false, behind, *skin, BorderMaskIndex, state, true);
+    constexpr TColor grey = 0x808080;
+    TBitmap over_black(w, h, pf24bit);
+    TBitmap over_white(w, h, pf24bit);
+    over_black.Fill(grey);
+    over_white.Fill(grey);
+    PaintBorderMask(over_black, {0, 0, w, h}, false, ColorBackground(0x000000), *skin,
+                    BorderMaskIndex, state, true);
+    PaintBorderMask(over_white, {0, 0, w, h}, false, ColorBackground(0xFFFFFF), *skin,
+                    BorderMaskIndex, state, true);
+    const bool mixed = HasMaskRows(mask);
     const TRect pieces[] = {
         {0, 0, mask.WL, mask.WT},         // top left
         {0, h - mask.WB, mask.WL, h},     // bottom left
         {w - mask.WR, 0, w, mask.WT},     // top right
         {w - mask.WR, h - mask.WB, w, h}, // bottom right
     };
-    // The border drawn again over a copy whose corners show the parent's background; only
-    // the corners go back into the cache.
-    TBitmap work(w, h, pf24bit);
-    CopyRect(work, {0, 0}, *CacheBitmap, {0, 0, w, h});
     for (int i = 0; i < 4; ++i) {
         if (!(corners & (1 << i)))
             continue;
         const TRect& piece = pieces[i];
-        if (behind.Ready)
-            CopyRect(work, {piece.Left, piece.Top}, *behind.Bitmap,
-                     {piece.Left + behind.OffsetX, piece.Top + behind.OffsetY,
-                      piece.Right + behind.OffsetX, piece.Bottom + behind.OffsetY});
-        else
-            FillRect(work, piece, behind.FillColor);
+        for (int y = std::max(piece.Top, 0); y < std::min(piece.Bottom, h); ++y)
+            for (int x = std::max(piece.Left, 0); x < std::min(piece.Right, w); ++x)
+                if (!mixed || over_black.Pixel(x, y) != over_white.Pixel(x, y))
+                    CacheBitmap->SetPixel(x, y, work.Pixel(x, y));
     }
-    PaintBorderMask(work, {0, 0, w, h}, false, behind, *skin, BorderMaskIndex, state, true);
-    for (int i = 0; i < 4; ++i)
-        if (corners & (1 << i))
-            CopyRect(*CacheBitmap, {pieces[i].Left, pieces[i].Top}, work, pieces[i]);
 }
 
 void TsCommonData::CopyCacheToDC(const RECT& source, HDC dc, const RECT& dest,

@@ -4,6 +4,7 @@
 // mouse leaves), its styles (the drop-down part and menu, separator, divider), its glyph's
 // state images and its properties' rules.
 #include "app/framework/controls/popup_menu.h"
+#include "controls/s_group_box.h"
 #include "controls/s_label.h"
 #include "controls/s_panel.h"
 #include "controls/s_speed_button.h"
@@ -397,6 +398,40 @@ TEST_F(SpeedButtonTest, TheSmallLooksOfOurSkin) {
     EXPECT_EQ(looks[0].Pixel(10, 10), behind.Pixel(40, 30));
     EXPECT_FALSE(Same(looks[0], looks[1]));
     EXPECT_FALSE(Same(looks[1], looks[2]));
+}
+
+// Our skin's BUTTON border has corners of 48 x 16 pixels: on an 89 x 25 button they cover it
+// whole. Refreshing the corners against the parent, as every paint does, keeps the caption and
+// the fill and gives only the pixels the border lets through the parent's look.
+TEST_F(SpeedButtonTest, LargeCornersKeepTheCaption) {
+    std::ifstream file(KALVO_TOPAZ_PACKAGE_FILE, std::ios::binary);
+    ASSERT_TRUE(file) << KALVO_TOPAZ_PACKAGE_FILE;
+    const std::vector<std::uint8_t> package{std::istreambuf_iterator<char>(file), {}};
+    form_.reset(new TForm(&app));
+    ReadFormText(*form_,
+                 "object Form1 : TForm {\n    Width = 300\n    Height = 200\n"
+                 "    object sSkinManager1 : TsSkinManager {\n        InternalSkins = items {\n"
+                 "            " + InternalSkinItem("Topaz (internal)", package) +
+                     "\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
+                     "        SkinName = \"Topaz (internal)\"\n    }\n"
+                     "    object Group : TsGroupBox {\n        Width = 200\n        Height = 90\n"
+                     "        Caption = \"Buttons\"\n"
+                     "        object sSpeedButton1 : TsSpeedButton {\n            Left = 30\n"
+                     "            Top = 30\n            Width = 89\n            Height = 25\n"
+                     "            Caption = \"Button\"\n"
+                     "            SkinData.SkinSection = \"BUTTON\"\n        }\n"
+                     "    }\n}\n",
+                 "topaz-button.form", handlers_);
+    form_->Show();
+    PumpMessages(5);
+    const TBitmap shown = Render(Get<TsGroupBox>("Group"));
+    const TsGeneralData& section =
+        *Get<TsSpeedButton>("sSpeedButton1").SkinData().Section();
+    int caption = 0;
+    for (int y = 30; y < 55; ++y)
+        for (int x = 30; x < 119; ++x)
+            caption += shown.Pixel(x, y) == ColorToRGB(section.FontColor.Color) ? 1 : 0;
+    EXPECT_GT(caption, 20);
 }
 
 } // namespace
