@@ -137,6 +137,10 @@ bool TsGroupBox::HandleCommand(TMessage& message) {
         if (own)
             Repaint();
         return true;
+    case acStopFading:
+        skin_data_.HandleSkinCommand(message);
+        SendToChildren(*this, message);
+        return true;
     case acGetBackground:
         // With a caption section of its own the box shows its picture to its children.
         if (!caption_skin_.empty() && message.LParam) {

@@ -104,6 +104,10 @@ bool TsPanel::HandleCommand(TMessage& message) {
         }
         SendToChildren(*this, message);
         return true;
+    case acStopFading:
+        skin_data_.HandleSkinCommand(message);
+        SendToChildren(*this, message);
+        return true;
     case acGetBackground:
         // The panel has no window frame: its picture and its client area start together.
         if (skin_data_.BackgroundChanged && !skin_data_.Updating() && skin_data_.Skinned() &&

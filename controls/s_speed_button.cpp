@@ -54,6 +54,7 @@ TsSpeedButton::TsSpeedButton(TComponent* owner) : TsSkinned(owner, ckSpeedButton
 }
 
 TsSpeedButton::~TsSpeedButton() {
+    alive_.reset();
     SetState(csDestroying, true);
     StopSpeedButtonFade();
     if (DropDownButton == this)
@@ -181,6 +182,7 @@ void TsSpeedButton::SetAlignment(TAlignment alignment) {
 
 void TsSpeedButton::SetTextAlignment(TAlignment alignment) {
     text_alignment_ = alignment;
+    skin_data_.BackgroundChanged = true;
     Invalidate();
 }
 
@@ -443,10 +445,12 @@ void TsSpeedButton::PaintOverlappingControls() {
     const TBitmapDC canvas(*skin_data_.CacheBitmap);
     if (!canvas.Handle())
         return;
+    // The siblings in front of the button: those after it in its parent's order.
     const std::vector<TControl*> siblings = parent_->Controls();
-    for (TControl* sibling : siblings) {
-        auto* graphic = dynamic_cast<TGraphicControl*>(sibling);
-        if (!graphic || graphic == this || !graphic->Visible())
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    for (auto it = self == siblings.end() ? self : self + 1; it != siblings.end(); ++it) {
+        auto* graphic = dynamic_cast<TGraphicControl*>(*it);
+        if (!graphic || !graphic->Visible())
             continue;
         const POINT first{graphic->Left(), graphic->Top()};
         const POINT last{graphic->Left() + graphic->Width() - 1,
@@ -479,8 +483,8 @@ void TsSpeedButton::Paint(HDC dc) {
     }
     if (width_ < 1 || height_ < 1)
         return;
-    if (anim_timer_ && anim_timer_->Enabled() && anim_timer_->StepImage.Width() == width_) {
-        CopyBitmapToDC(anim_timer_->StepImage, {0, 0, width_, height_}, dc, 0, 0);
+    if (const TBitmap* step = ShownPicture(); step != skin_data_.CacheBitmap.get() && step) {
+        CopyBitmapToDC(*step, {0, 0, width_, height_}, dc, 0, 0);
         return;
     }
     TsCommonData& data = skin_data_;
@@ -541,9 +545,9 @@ void TsSpeedButton::StartSpeedButtonFade(bool press_event) {
     timer->FadeStep = std::min(level, timer->FadeSteps);
     timer->StartImage = shown.Empty() ? skin_data_.CacheBitmap->Clone() : std::move(shown);
     anim_timer_ = std::move(timer);
-    // The new look, composed without being shown.
+    // The new look, composed without being shown, with the controls lying over the button.
     PaintButtonImage();
-    skin_data_.UpdateCorners(1, crAll);
+    PaintOverlappingControls();
     anim_timer_->OnTimer = [this](TComponent*) { AnimationStep(); };
     anim_timer_->SetEnabled(true);
     AnimationStep();
@@ -601,11 +605,22 @@ bool TsSpeedButton::OpenDropDown(int x) {
     POINT at{left_, top_ + height_ + 1};
     if (parent_ && parent_->HandleAllocated())
         ClientToScreen(parent_->Handle(), &at);
+    // The chosen item's OnClick runs before Popup returns: it may throw, or free this button.
+    const std::weak_ptr<bool> alive = alive_;
+    struct TMenuClosed {
+        TsSpeedButton* Button;
+        std::weak_ptr<bool> Alive;
+        ~TMenuClosed() {
+            DropDownMenuOpen = false;
+            DropDownButton = nullptr;
+            if (!Alive.expired())
+                Button->menu_showing_ = false;
+        }
+    } closed{this, alive};
     dropdown_menu_->SetPopupComponent(this);
     dropdown_menu_->Popup(at.x, at.y);
-    menu_showing_ = false;
-    DropDownMenuOpen = false;
-    DropDownButton = nullptr;
+    if (alive.expired())
+        return true;
     POINT cursor;
     GetCursorPos(&cursor);
     if (parent_ && parent_->HandleAllocated())
@@ -613,6 +628,7 @@ bool TsSpeedButton::OpenDropDown(int x) {
     const RECT bounds = BoundsRect();
     if (!PtInRect(&bounds, cursor) && MouseInControl())
         Perform(CM_MOUSELEAVE, 0, LPARAM(this));
+    menu_showing_ = false;
     if (!OnClick)
         SetButtonState(Down() ? bsExclusive : bsUp);
     skin_data_.BackgroundChanged = true;
@@ -638,7 +654,8 @@ void TsSpeedButton::WndProc(TMessage& message) {
                 if (visible_)
                     Invalidate();
             }
-            break;
+            TSpeedButton::WndProc(message);
+            return;
         case acRepaintSkin:
             if (own) {
                 data.HandleSkinCommand(message);
@@ -704,11 +721,9 @@ void TsSpeedButton::WndProc(TMessage& message) {
         message.Result = 1;
         return;
     case WM_LBUTTONUP:
-        if (anim_timer_ && anim_timer_->Enabled() && anim_timer_->StepImage.Width() == width_) {
+        // A fade under way ends at once (and shows the button's look).
+        if (ShownPicture() != skin_data_.CacheBitmap.get())
             StopSpeedButtonFade();
-            PaintButtonImage();
-            RefreshButton();
-        }
         if (button_style_ == tbsDropDown && enabled_) {
             menu_showing_ = false;
             if (DropDownButton == this)
@@ -770,8 +785,12 @@ void TsSpeedButton::WndProc(TMessage& message) {
     case CM_VISIBLECHANGED:
         data.Hovered = false;
         break;
-    case CM_ENABLEDCHANGED:
     case CM_BUTTONPRESSED:
+        // Only a button of the same group changes its look.
+        if (int(message.WParam) != GroupIndex())
+            break;
+        [[fallthrough]];
+    case CM_ENABLEDCHANGED:
         data.BackgroundChanged = true;
         RefreshButton();
         break;

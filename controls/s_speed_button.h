@@ -143,6 +143,8 @@ private:
     int last_num_glyphs_ = 1;
     int last_spacing_ = 4;
     bool menu_showing_ = false;
+    // Expires when the button goes: code that may outlive it (a menu's item click) checks.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kalvo

@@ -5,6 +5,7 @@
 #include "app/framework/platform/text_convert.h"
 #include "controls/s_label.h"
 #include "controls/skinned_control.h"
+#include "render/glow_win32.h"
 #include "skin/default_skin_manager_win32.h"
 #include "skin/skin_manager_win32.h"
 
@@ -20,7 +21,7 @@ void SkinKeys(TControl& control, TDumpKeys& keys) {
         // The state its picture was last painted in (0 normal, 1 hot, 2 pressed), and whether
         // a glow window shows around it now.
         keys.Integer("state", data.PaintedState);
-        keys.Boolean("glow", data.GlowId >= 0);
+        keys.Boolean("glow", GlowWindow(data.GlowId) != nullptr);
     } else if (auto* label = dynamic_cast<TsCustomLabel*>(&control)) {
         const int index = label->ColorSectionIndex();
         const TsSkinManager* manager = DefaultSkinManager();
@@ -49,7 +50,7 @@ void AddSkinDumpKeys() {
     static const int id = [] {
         // The glow windows the skin shows around controls: plain top-level popups of their
         // own class, listed among the top-level windows.
-        AddDumpedWindowClass(L"TacGlowWindow", "glow");
+        AddDumpedWindowClass(GlowWindowClass, "glow");
         return AddDumpExtension(SkinKeys);
     }();
     (void)id;

@@ -3,6 +3,7 @@
 #include "app/framework/win_control.h"
 #include "imaging/dib_section_win32.h"
 #include "render/section_painter.h"
+#include "skin/alpha_command_guard_win32.h"
 #include "skin/alpha_commands.h"
 #include "skin/default_skin_manager_win32.h"
 #include "skin/skin_broadcast_win32.h"
@@ -90,7 +91,7 @@ void QueryBackground(TBackgroundQuery& query, HWND parent, bool paint_now) {
     query.PaintNow = paint_now;
     if (!parent)
         return;
-    SendMessageW(parent, SM_ALPHACMD, BackgroundCommand, LPARAM(&query));
+    SendOwnAlphaCommand(parent, acGetBackground, LPARAM(&query));
     if (query.Kind != bqNone)
         return;
     if (paint_now && query.DC) {

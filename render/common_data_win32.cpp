@@ -128,8 +128,7 @@ LRESULT TsCommonData::SendToOwner(TacAlphaCommand command, LPARAM lparam,
     if (OwnerControl)
         return SendAlphaCommand(*OwnerControl, command, lparam, parameter);
     if (owner_window_)
-        return SendMessageW(owner_window_, SM_ALPHACMD,
-                            WPARAM(AlphaCommandParam(command, parameter)), lparam);
+        return SendOwnAlphaCommand(owner_window_, command, lparam, parameter);
     return 0;
 }
 
@@ -784,6 +783,9 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
             // child draws its focus rectangle and underlines by them), but the window class
             // does not repaint the skinned control in its own look.
             message.Result = DefWindowProcW(window, message.Msg, message.WParam, message.LParam);
+            // Windows' own handling tells the children too; Wine 8's does not, and keeps no
+            // state for a child that it could be asked about: they are told here as well
+            // (hearing it twice changes nothing).
             for (HWND child = GetWindow(window, GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))
                 SendMessageW(child, message.Msg, message.WParam, message.LParam);
@@ -802,8 +804,11 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
         if (OwnerControl && OwnerControl->Visible()) {
             PaintLocked = false;
             BackgroundChanged = true;
-        } else if (CacheBitmap) {
-            CacheBitmap->SetSize(0, 0);
+        } else {
+            if (CacheBitmap)
+                CacheBitmap->SetSize(0, 0);
+            // A hidden control shows no glow.
+            RemoveGlow();
         }
         return false;
     case CM_MOUSEENTER:
@@ -832,10 +837,10 @@ bool TsCommonData::HandleWindowMessage(TMessage& message) {
     case CM_MOUSELEAVE:
         if (!IsKindWithoutHover(ControlKind))
             Hovered = false;
-        if (!IsKindWithoutGlow(ControlKind)) {
+        // Only its own glow: the control the mouse entered has heard of it first and may
+        // glow already.
+        if (!IsKindWithoutGlow(ControlKind))
             RemoveGlow();
-            HideAllGlows();
-        }
         if (auto* windowed = AsWindowed(OwnerControl);
             windowed && IsEditLikeKind(ControlKind) && windowed->HandleAllocated() &&
             IsWindowVisible(windowed->Handle())) {

@@ -153,8 +153,9 @@ public:
     void AnswerWithCache(TBackgroundQuery& query) const;
 
     int GlowId = -1;
-    // Painting is suspended on purpose (the skin removed, acSetPaintLock, BeginPaintLock)
-    // until the change that suspended it ends.
+    // Painting is suspended on purpose (the skin removed, acSetPaintLock, BeginPaintLock):
+    // until the change that suspended it ends, or the parent, having painted, tells its
+    // children to go on (acResumePaint).
     bool PaintLocked = false;
     int BorderMaskIndex = -1;
     int SectionIndex = -1;

@@ -86,7 +86,11 @@ void TsFadeTimer::Tick() {
                                     pf24bit);
     FadeStepImage(StepImage, StartImage, *data->CacheBitmap, FadeStep, FadeSteps);
     data->PaintedState = -1; // between two looks
-    if (SendAlphaCommand(*control, acFadeImage, LPARAM(&StepImage)) == 0) {
+    const bool shown_by_control = SendAlphaCommand(*control, acFadeImage, LPARAM(&StepImage)) != 0;
+    // The control may have changed its look meanwhile, which ends this fade and frees it.
+    if (data->FadeTimer.get() != this)
+        return;
+    if (!shown_by_control) {
         HWND window = windowed->Handle();
         HDC dc = GetDC(window);
         const int saved = SaveDC(dc);

@@ -34,7 +34,8 @@ class TGlowEffect {
 public:
     explicit TGlowEffect(HWND window) : window_(window) {}
     ~TGlowEffect() {
-        if (window_)
+        // The system destroys a glow with the form that owns it.
+        if (window_ && IsWindow(window_))
             DestroyWindow(window_);
     }
     TGlowEffect(const TGlowEffect&) = delete;
@@ -45,8 +46,8 @@ private:
     HWND window_;
 };
 
-// The glows of the process; a glow's id is its place, and places are not reused while the
-// list lives (it is emptied only by HideAllGlows).
+// The glows of the process; a glow's id is its place, and places are never reused (a hidden
+// glow leaves its slot empty).
 std::vector<std::unique_ptr<TGlowEffect>>& Glows() {
     static std::vector<std::unique_ptr<TGlowEffect>> glows;
     return glows;
@@ -115,17 +116,22 @@ void HideGlow(int id) {
 }
 
 void HideAllGlows() {
-    // Taken out first: destroying a window may reach code that shows or hides glows.
-    std::vector<std::unique_ptr<TGlowEffect>> glows = std::move(Glows());
-    Glows().clear();
-    glows.clear();
+    // Every slot emptied, none dropped: an id a control still keeps never comes to name
+    // another control's glow. Destroying a window may reach code that shows or hides glows:
+    // each effect is taken out of its slot first.
+    auto& glows = Glows();
+    for (std::size_t i = 0; i < glows.size(); ++i) {
+        std::unique_ptr<TGlowEffect> effect = std::move(glows[i]);
+        effect.reset();
+    }
 }
 
 HWND GlowWindow(int id) {
     const auto& glows = Glows();
-    return id >= 0 && std::size_t(id) < glows.size() && glows[std::size_t(id)]
-               ? glows[std::size_t(id)]->Window()
-               : nullptr;
+    if (id < 0 || std::size_t(id) >= glows.size() || !glows[std::size_t(id)])
+        return nullptr;
+    HWND window = glows[std::size_t(id)]->Window();
+    return IsWindow(window) ? window : nullptr;
 }
 
 void ShowControlGlow(TsCommonData& data, bool refresh, HWND window) {

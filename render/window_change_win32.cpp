@@ -71,6 +71,12 @@ void PrepareWindowChange(HWND form) {
     TWindowChange& change = Change();
     if (!form || !IsWindow(form))
         return;
+    if (change.Form != form) {
+        // Another window's change left behind: none of it belongs to this one.
+        if (change.Output)
+            DestroyWindow(change.Output);
+        change = TWindowChange{};
+    }
     change.Form = form;
     RECT bounds;
     GetWindowRect(form, &bounds);
@@ -114,9 +120,10 @@ int AnimateWindowChange(HWND form, int time_ms,
     // While the mark is set, controls wait for their parents and containers keep their
     // children's pictures as they are.
     struct TMark {
+        bool Before = SkinChangeAnimating;
         TMark() { SkinChangeAnimating = true; }
         ~TMark() {
-            SkinChangeAnimating = false;
+            SkinChangeAnimating = Before;
             TWindowChange& done = Change();
             if (done.Output)
                 DestroyWindow(done.Output);

@@ -1,7 +1,8 @@
 // The cross-fade of a whole window: a snapshot of the window's old look is taken before it
 // changes (PrepareWindowChange), then a rendering of its new look is mixed in over it, frame
 // by frame, in an output window that covers the window while it changes (AnimateWindowChange).
-// The skin manager runs it when the skin of a visible form changes.
+// It is meant for a form whose skin changes while it is shown, once the form frame holds the
+// form back for the change.
 #pragma once
 
 #include "imaging/bitmap.h"

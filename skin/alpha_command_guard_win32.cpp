@@ -1,44 +1,49 @@
 #include "skin/alpha_command_guard_win32.h"
 
 #include "app/framework/win_control.h"
-#include "skin/alpha_commands.h"
 
-#include <windows.h>
+#include <vector>
 
 namespace kalvo {
 
 namespace {
 
-bool CarriesPointer(UINT msg, WPARAM wparam) {
-    return msg == SM_ALPHACMD && AlphaCommandCarriesPointer(AlphaCommandOf(wparam));
-}
+struct TOwnSend {
+    HWND Window;
+    WPARAM WParam;
+    LPARAM LParam;
+};
 
-bool RefuseFromAnotherThread(UINT msg, WPARAM wparam, LPARAM) {
-    return CarriesPointer(msg, wparam);
-}
+// The program's own sends under way on this thread, the innermost last.
+thread_local std::vector<TOwnSend> OwnSends;
 
-thread_local HHOOK QueueHook = nullptr;
-
-// Every message taken from the thread's queue, whatever loop takes it (ours, a modal form's,
-// a message box's): a posted command with an address becomes a message that does nothing.
-LRESULT CALLBACK QueueFilter(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HC_ACTION && wparam == PM_REMOVE) {
-        auto* message = reinterpret_cast<MSG*>(lparam);
-        if (message && CarriesPointer(message->message, message->wParam)) {
-            message->message = WM_NULL;
-            message->wParam = 0;
-            message->lParam = 0;
-        }
-    }
-    return CallNextHookEx(QueueHook, code, wparam, lparam);
+bool Refuse(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+    return !AlphaCommandTrusted(window, msg, wparam, lparam);
 }
 
 } // namespace
 
+bool AlphaCommandTrusted(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg != SM_ALPHACMD || !AlphaCommandCarriesPointer(AlphaCommandOf(wparam)))
+        return true;
+    // Only the send under way: a message that arrives from elsewhere while the program waits
+    // for its own send (one from another thread, say) is no part of it.
+    return !OwnSends.empty() && OwnSends.back().Window == window &&
+           OwnSends.back().WParam == wparam && OwnSends.back().LParam == lparam;
+}
+
 void InstallAlphaCommandGuard() {
-    TWinControl::SetCrossThreadFilter(&RefuseFromAnotherThread);
-    if (!QueueHook)
-        QueueHook = SetWindowsHookExW(WH_GETMESSAGE, &QueueFilter, nullptr, GetCurrentThreadId());
+    TWinControl::SetMessageFilter(&Refuse);
+}
+
+LRESULT SendOwnAlphaCommand(HWND window, TacAlphaCommand command, LPARAM lparam,
+                            std::uint16_t parameter) {
+    const WPARAM wparam = WPARAM(AlphaCommandParam(command, parameter));
+    OwnSends.push_back({window, wparam, lparam});
+    struct TPop {
+        ~TPop() { OwnSends.pop_back(); }
+    } pop;
+    return SendMessageW(window, SM_ALPHACMD, wparam, lparam);
 }
 
 } // namespace kalvo

@@ -154,19 +154,19 @@ void TWinControl::RecreateWnd() {
 
 namespace {
 
-TWinControl::TCrossThreadFilter CrossThreadFilter = nullptr;
+TWinControl::TMessageFilter MessageFilter = nullptr;
 
 } // namespace
 
-void TWinControl::SetCrossThreadFilter(TCrossThreadFilter filter) {
-    CrossThreadFilter = filter;
+void TWinControl::SetMessageFilter(TMessageFilter filter) {
+    MessageFilter = filter;
 }
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     TWinControl* control = FromHandle(window);
     if (!control)
         return DefWindowProcW(window, msg, wparam, lparam);
-    if (CrossThreadFilter && InSendMessage() && CrossThreadFilter(msg, wparam, lparam))
+    if (MessageFilter && MessageFilter(window, msg, wparam, lparam))
         return 0;
     WNDPROC default_proc = control->default_proc_;
     if (msg == WM_NCDESTROY) {

@@ -36,11 +36,11 @@ public:
     void DestroyHandle();
     // The control a window of this process belongs to, or nullptr.
     static TWinControl* FromHandle(HWND window);
-    // A message sent to a window of the framework from another thread or process passes
-    // `filter` first; true drops it (answered with 0). For messages of the program's own
-    // whose parameters are addresses, which only the program's own thread may send.
-    using TCrossThreadFilter = bool (*)(UINT msg, WPARAM wparam, LPARAM lparam);
-    static void SetCrossThreadFilter(TCrossThreadFilter filter);
+    // Every message a window of the framework receives through its window procedure passes
+    // `filter` first; true drops it (answered with 0). For messages of the program's own whose
+    // parameters are addresses, which only the program's own code may send.
+    using TMessageFilter = bool (*)(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
+    static void SetMessageFilter(TMessageFilter filter);
 
     // Children, windowed and windowless, from the back of the z-order to the front.
     const std::vector<TControl*>& Controls() const { return controls_; }

@@ -281,8 +281,9 @@ TEST_F(ControlStateTest, AReloadThatCannotLoadTheSameSkinIsAChangeOfSkin) {
     EXPECT_EQ(Get<TsPanel>("Panel2").SkinData().SectionIndex, -1);
 }
 
-// A skin command whose lParam is an address is honoured only from the program's own thread:
-// posted, or sent from another thread, it is dropped; sent on the thread, it is answered.
+// A skin command whose lParam is an address is honoured only when the program sends it itself:
+// posted, sent from another thread, or sent by other code of the thread, it is dropped; the
+// program's own query is answered.
 TEST_F(ControlStateTest, CommandsWithAddressesOnlyFromTheOwnThread) {
     Read("    object Panel1 : TsPanel {\n        Width = 100\n        Height = 100\n"
          "        SkinData.SkinSection = \"GRADPANEL\"\n    }\n");
@@ -299,9 +300,10 @@ TEST_F(ControlStateTest, CommandsWithAddressesOnlyFromTheOwnThread) {
             test::PumpMessages(1);
         sender.join();
         EXPECT_EQ(answer, 0);
+        EXPECT_EQ(SendMessageW(window, SM_ALPHACMD, command(code), bogus), 0);
     }
     TBackgroundQuery query;
-    SendMessageW(window, SM_ALPHACMD, command(acGetBackground), LPARAM(&query));
+    QueryBackground(query, window, false);
     EXPECT_EQ(query.Kind, bqBitmap);
 }
 

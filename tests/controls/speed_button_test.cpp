@@ -203,6 +203,29 @@ TEST_F(SpeedButtonTest, GlowsAroundTheButton) {
     EXPECT_EQ(button.SkinData().GlowId, -1);
 }
 
+// A glow's id is never given to another glow, even after every glow was taken away (as a new
+// skin does): a control that still keeps an old id cannot take another control's glow away.
+TEST_F(SpeedButtonTest, GlowIdsAreNotReused) {
+    if (!GlowsAvailable())
+        GTEST_SKIP() << "no layered windows";
+    TsSpeedButton& first = ReadButton("", false);
+    TsSpeedButton second(form_.get());
+    second.SetParent(&Get<TsPanel>("Back"));
+    second.SetBounds(20, 80, 89, 25);
+    first.Perform(CM_MOUSEENTER, 0, LPARAM(&first));
+    const int old_id = first.SkinData().GlowId;
+    ASSERT_GE(old_id, 0);
+    HideAllGlows();
+    EXPECT_EQ(GlowWindow(old_id), nullptr);
+    second.Perform(CM_MOUSEENTER, 0, LPARAM(&second));
+    ASSERT_GE(second.SkinData().GlowId, 0);
+    EXPECT_NE(second.SkinData().GlowId, old_id);
+    HideGlow(old_id);
+    EXPECT_NE(GlowWindow(second.SkinData().GlowId), nullptr);
+    second.Perform(CM_MOUSELEAVE, 0, LPARAM(&second));
+    second.SetParent(nullptr);
+}
+
 // A drop-down button is 16 pixels wider than the same button of another style (not when its
 // definition gives both); a press on the drop-down part opens the menu, a press left of it is
 // an ordinary click when the button has OnClick; without OnClick every press opens the menu
