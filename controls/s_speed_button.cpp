@@ -302,7 +302,12 @@ void TsSpeedButton::DrawGlyph(TBitmap& picture) {
         const int shown = std::min(how.State, how.NumGlyphs - 1);
         TBitmap part(width, image.Height(), pf32bit);
         CopyRect(part, {0, 0}, image, {shown * width, 0, (shown + 1) * width, image.Height()});
-        DrawAlphaGlyph(picture, part, how.At, reflected_);
+        // In the normal look: Blend, and grey in the section's colour when Grayed.
+        const TsGeneralData* section = skin_data_.Section();
+        const TColor tint = how.State == 0 && grayed_
+                                ? (section ? ColorToRGB(section->Color) : SysColorRGB(COLOR_BTNFACE))
+                                : NoTint;
+        DrawAlphaGlyph(picture, part, how.At, reflected_, how.State == 0 ? blend_ : 0, tint);
         return;
     }
     const TColor background =

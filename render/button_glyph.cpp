@@ -87,7 +87,8 @@ void DrawBitmapGlyph(TBitmap& dest, const TBitmap& glyph, const TGlyphDrawing& h
         CopySkippingColor(dest, image, how.At, transparent);
 }
 
-void DrawAlphaGlyph(TBitmap& dest, const TBitmap& glyph, TPoint at, bool reflected) {
+void DrawAlphaGlyph(TBitmap& dest, const TBitmap& glyph, TPoint at, bool reflected,
+                    int blend_percent, TColor tint) {
     // The glyph's place; a corner beyond the 32-bit range stops at its end, outside any bitmap.
     const auto end = [](std::int32_t start, int size) {
         return std::int32_t(std::min<std::int64_t>(std::int64_t(start) + size,
@@ -95,7 +96,8 @@ void DrawAlphaGlyph(TBitmap& dest, const TBitmap& glyph, TPoint at, bool reflect
     };
     const TRect whole{0, 0, glyph.Width(), glyph.Height()};
     const TRect place{at.X, at.Y, end(at.X, glyph.Width()), end(at.Y, glyph.Height())};
-    CopyAlpha32(dest, place, whole, reflected, 0, NoTint, false, BackgroundInfo{}, glyph);
+    CopyAlpha32(dest, place, whole, reflected, blend_percent, tint, false, BackgroundInfo{},
+                glyph);
 }
 
 void DrawListGlyph(TBitmap& dest, const TBitmap& picture, TColor transparent,

@@ -8,6 +8,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/color.h"
 #include "imaging/geometry.h"
+#include "render/alpha_copy.h"
 
 namespace kalvo {
 
@@ -45,7 +46,10 @@ void DrawBitmapGlyph(TBitmap& dest, const TBitmap& glyph, const TGlyphDrawing& h
 
 // A 32-bit glyph mixed in by its alpha at `at` (CopyAlpha32 without blend or tint), with its
 // fading reflection below it when `reflected`. A 24-bit glyph counts as opaque.
-void DrawAlphaGlyph(TBitmap& dest, const TBitmap& glyph, TPoint at, bool reflected);
+// `blend_percent` and `tint` as CopyAlpha32 takes them (an image list's glyph in the normal look:
+// its Blend, and its section's colour when Grayed).
+void DrawAlphaGlyph(TBitmap& dest, const TBitmap& glyph, TPoint at, bool reflected,
+                    int blend_percent = 0, TColor tint = NoTint);
 
 // An image list's glyph, already taken into a 24-bit picture whose background is
 // `transparent` (the list's background colour, 0xFF00FF when it has none). Hot means a state

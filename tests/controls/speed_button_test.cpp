@@ -3,6 +3,7 @@
 // glow (placed around it, cut along its parent's edge, letting clicks through, gone when the
 // mouse leaves), its styles (the drop-down part and menu, separator, divider), its glyph's
 // state images and its properties' rules.
+#include "app/framework/controls/image_list.h"
 #include "app/framework/controls/popup_menu.h"
 #include "controls/s_group_box.h"
 #include "controls/s_label.h"
@@ -333,6 +334,42 @@ TEST_F(SpeedButtonTest, TheGlyphsFourStateImages) {
     button.SetGroupIndex(1);
     button.SetDown(true);
     EXPECT_EQ(shows(), std::set<int>{3});
+}
+
+// A glyph from an alpha image list is mixed in by its alpha (d' = ((s - d) * w + d * 256) shr 8),
+// less Blend in the normal look: with Blend 50 the weight is (100 - 50) * 254 div 100 = 127 of
+// red over the black button, (255 * 127) shr 8 = 126.
+TEST_F(SpeedButtonTest, AnAlphaListGlyphBlends) {
+    TsSpeedButton& button = ReadButton("            ShowCaption = false\n", false);
+    TImageList list(form_.get());
+    list.SetWidth(8);
+    list.SetHeight(8);
+    TBitmap strip(8, 8, pf32bit);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* pixel = strip.ScanLine(y) + x * 4;
+            pixel[0] = pixel[1] = 0;
+            pixel[2] = 255;
+            pixel[3] = 254;
+        }
+    list.AddImages(strip);
+    ASSERT_TRUE(list.HasAlpha());
+    button.SetImages(&list);
+    button.SetImageIndex(0);
+    const auto count = [&](TColor colour) {
+        button.PaintButtonImage();
+        const TBitmap& picture = *button.SkinData().CacheBitmap;
+        int found = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                found += picture.Pixel(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    // Without Blend, weight 254: (255 * 254) shr 8 = 253.
+    EXPECT_EQ(count(0x0000FD), 64);
+    button.SetBlend(50);
+    EXPECT_EQ(count(0x00007E), 64);
+    button.SetImages(nullptr);
 }
 
 // A separator shows only its parent's background; a divider its DIVIDER frame, one state
