@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace kalvo {
 namespace {
 
-// Sums are taken in 64 bits so that no property value overflows; a result beyond the 32-bit
-// range stops at its ends.
+// Sums are taken in 64 bits (ClampToInt32 holds the results).
 using Int = std::int64_t;
-
-std::int32_t Clamped(Int value) {
-    return std::int32_t(std::clamp<Int>(value, std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max()));
-}
 
 TSpeedButtonMeasures AsSpeedButton(const TBitBtnMeasures& button) {
     TSpeedButtonMeasures speed;
@@ -51,7 +44,7 @@ int ButtonState(const TButtonStateInputs& inputs) {
 int ButtonCaptionMeasureWidth(int width, bool caption_empty) {
     if (caption_empty)
         return 0;
-    return Clamped(std::max<Int>(Int(width) - 2, 0));
+    return ClampToInt32(std::max<Int>(Int(width) - 2, 0));
 }
 
 TRect ButtonCaptionRect(int width, int height, int caption_width, int caption_height, int state) {
@@ -64,7 +57,7 @@ TRect ButtonCaptionRect(int width, int height, int caption_width, int caption_he
         ++right;
         ++bottom;
     }
-    return {Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)};
+    return {ClampToInt32(left), ClampToInt32(top), ClampToInt32(right), ClampToInt32(bottom)};
 }
 
 int BitBtnCaptionMeasureWidth(const TBitBtnMeasures& button) {
@@ -88,8 +81,8 @@ bool ButtonShowsFocus(const TButtonFocusInputs& inputs) {
 
 TRect ButtonFocusRect(const TRect& caption, int focus_margin) {
     const Int m = focus_margin;
-    return {Clamped(caption.Left - m), Clamped(caption.Top - m), Clamped(caption.Right + m),
-            Clamped(caption.Bottom + m)};
+    return {ClampToInt32(caption.Left - m), ClampToInt32(caption.Top - m), ClampToInt32(caption.Right + m),
+            ClampToInt32(caption.Bottom + m)};
 }
 
 } // namespace kalvo

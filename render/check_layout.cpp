@@ -2,23 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace kalvo {
 namespace {
 
-// Sums are taken in 64 bits so that no property value overflows; a result beyond the 32-bit
-// range stops at its ends.
+// Sums are taken in 64 bits (ClampToInt32 holds the results).
 using Int = std::int64_t;
-
-std::int32_t Clamped(Int value) {
-    return std::int32_t(std::clamp<Int>(value, std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max()));
-}
-
-TRect MakeRect(Int left, Int top, Int right, Int bottom) {
-    return {Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)};
-}
 
 } // namespace
 
@@ -63,11 +52,11 @@ TRect CheckGlyphRect(const TCheckMeasures& control) {
     const Int left =
         control.CaptionRight ? Int(control.Margin) : Int(control.Width) - gw - control.Margin;
     const Int top = (Int(control.Height) - gh) / 2;
-    return MakeRect(left, top, left + gw, top + gh);
+    return RectFrom64(left, top, left + gw, top + gh);
 }
 
 int CheckCaptionMeasureWidth(const TCheckMeasures& control) {
-    return Clamped(Int(control.Width) - control.GlyphWidth - control.TextIndent -
+    return ClampToInt32(Int(control.Width) - control.GlyphWidth - control.TextIndent -
                    2 * Int(control.Margin) - 2);
 }
 
@@ -83,11 +72,11 @@ TRect CheckCaptionRect(const TCheckMeasures& control) {
         width = CheckCaptionMeasureWidth(control);
     }
     const Int dx = control.WordWrap ? -1 : 0;
-    return MakeRect(left + dx, top - 1, left + width + dx, top + th - 1);
+    return RectFrom64(left + dx, top - 1, left + width + dx, top + th - 1);
 }
 
 TRect CheckFocusRect(const TRect& caption, bool word_wrap) {
-    return MakeRect(Int(caption.Left) - 1, caption.Top, Int(caption.Right) + 1,
+    return RectFrom64(Int(caption.Left) - 1, caption.Top, Int(caption.Right) + 1,
                     Int(caption.Bottom) + (word_wrap ? 1 : 0));
 }
 
@@ -98,11 +87,11 @@ TGlyphSize CheckAutoSize(int glyph_width, int glyph_height, int margin, int text
         width += Int(caption_width) + text_indent + 8;
     const Int th = has_caption ? caption_height : 0;
     const Int height = std::max<Int>(glyph_height, th + 2 * Int(margin)) + 2;
-    return {Clamped(width), Clamped(height)};
+    return {ClampToInt32(width), ClampToInt32(height)};
 }
 
 TGlyphSize CheckAutoSizeUnskinned(int caption_width, int caption_height) {
-    return {Clamped(Int(caption_width) + 20), Clamped(std::max<Int>(Int(caption_height) + 4, 20))};
+    return {ClampToInt32(Int(caption_width) + 20), ClampToInt32(std::max<Int>(Int(caption_height) + 4, 20))};
 }
 
 TCheckState NextCheckState(TCheckState state, bool allow_grayed, bool read_only) {

@@ -456,34 +456,31 @@ void TsCommonData::AnswerBackground(TBackgroundQuery& query) {
         return;
     }
     if (t == 100 && thin) {
-        // Fully transparent: whatever lies behind the owner lies behind its children.
-        if (OwnerControl && OwnerControl->Parent()) {
+        // Fully transparent: whatever lies behind the owner lies behind its children, asked
+        // of the owner's parent from where the owner lies in it.
+        const auto pass_on = [&query](POINT at, const auto& ask) {
             if (query.PaintNow) {
-                query.OffsetX += OwnerControl->Left();
-                query.OffsetY += OwnerControl->Top();
+                query.OffsetX += at.x;
+                query.OffsetY += at.y;
             }
-            QueryBackground(query, *OwnerControl->Parent(), query.PaintNow);
+            ask();
             if (!query.PaintNow && query.Kind == bqBitmap) {
-                query.OffsetX += OwnerControl->Left();
-                query.OffsetY += OwnerControl->Top();
+                query.OffsetX += at.x;
+                query.OffsetY += at.y;
             }
+        };
+        if (OwnerControl && OwnerControl->Parent()) {
+            pass_on({OwnerControl->Left(), OwnerControl->Top()},
+                    [&] { QueryBackground(query, *OwnerControl->Parent(), query.PaintNow); });
             return;
         }
-        // A window without a control of the framework asks its parent window, from where it
-        // lies in that window's client area.
+        // A window without a control of the framework asks its parent window.
         if (HWND parent = !OwnerControl && owner_window_ ? GetParent(owner_window_) : nullptr) {
             RECT bounds;
             GetWindowRect(owner_window_, &bounds);
             MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
-            if (query.PaintNow) {
-                query.OffsetX += bounds.left;
-                query.OffsetY += bounds.top;
-            }
-            QueryBackground(query, parent, query.PaintNow);
-            if (!query.PaintNow && query.Kind == bqBitmap) {
-                query.OffsetX += bounds.left;
-                query.OffsetY += bounds.top;
-            }
+            pass_on({bounds.left, bounds.top},
+                    [&] { QueryBackground(query, parent, query.PaintNow); });
             return;
         }
         query.Kind = bqColor;
@@ -611,11 +608,6 @@ bool TsCommonData::HandleSkinCommand(TMessage& message) {
     case acRemoveSkin:
         if (!from_own_manager)
             return false;
-        // Only the skin's removal takes away the skin of a control whose own section and
-        // manager are still good: a container that lost its own section says so to itself,
-        // not to its children.
-        if (!SendingRemoveSkin && Skinned())
-            return true;
         // A manager that goes away is forgotten.
         if (skin_manager_ && skin_manager_->HasState(csDestroying)) {
             skin_manager_->RemoveClient(this);

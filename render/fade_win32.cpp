@@ -49,9 +49,20 @@ bool CanAnimate(TacAnimatEvent event, TacAnimatEvents events, const TsSkinManage
     return manager && (manager->AnimEffects.ButtonEvents & ButtonEventOf(event)) != 0;
 }
 
-TsFadeTimer::TsFadeTimer(TsCommonData& data) : TTimer(nullptr), FadedData(&data) {
+TsStepTimer::TsStepTimer(TsCommonData* data) : TTimer(nullptr), FadedData(data) {
     SetEnabled(false);
     SetInterval(FadeIntervalMs);
+}
+
+void TsStepTimer::MixStep() {
+    const TBitmap& target = *FadedData->CacheBitmap;
+    if (StepImage.Empty() || !DIBHandle(StepImage))
+        StepImage = CreateDIBBitmap(target.Width(), target.Height(), pf24bit);
+    FadeStepImage(StepImage, StartImage, target, FadeStep, FadeSteps);
+}
+
+TsFadeTimer::TsFadeTimer(TsCommonData& data) : TsStepTimer(&data) {
+    FadeStep = 1;
     OnTimer = [this](TComponent*) { Tick(); };
 }
 
@@ -81,10 +92,7 @@ void TsFadeTimer::Tick() {
     }
     if (!data->CacheBitmap || !windowed->HandleAllocated())
         return;
-    if (StepImage.Empty() || !DIBHandle(StepImage))
-        StepImage = CreateDIBBitmap(data->CacheBitmap->Width(), data->CacheBitmap->Height(),
-                                    pf24bit);
-    FadeStepImage(StepImage, StartImage, *data->CacheBitmap, FadeStep, FadeSteps);
+    MixStep();
     data->PaintedState = -1; // between two looks
     const bool shown_by_control = SendAlphaCommand(*control, acFadeImage, LPARAM(&StepImage)) != 0;
     // The control may have changed its look meanwhile, which ends this fade and frees it.
@@ -153,18 +161,10 @@ void ChangeLook(TsCommonData& data, bool press_event, bool allow_animation) {
     ShowControlGlow(data, press_event);
 }
 
-TsAnimTimer::TsAnimTimer() : TTimer(nullptr) {
-    SetEnabled(false);
-    SetInterval(FadeIntervalMs);
-}
-
 bool TsAnimTimer::MakeStep() {
     if (!FadedData || !FadedData->CacheBitmap || FadeStep < 0 || FadeStep > FadeSteps)
         return false;
-    if (StepImage.Empty() || !DIBHandle(StepImage))
-        StepImage = CreateDIBBitmap(FadedData->CacheBitmap->Width(),
-                                    FadedData->CacheBitmap->Height(), pf24bit);
-    FadeStepImage(StepImage, StartImage, *FadedData->CacheBitmap, FadeStep, FadeSteps);
+    MixStep();
     return true;
 }
 

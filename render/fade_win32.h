@@ -29,16 +29,27 @@ using TacAnimatEvents = std::uint8_t;
 // aeGlobalDef, named in the manager's AnimEffects.Buttons.Events (null: the default manager).
 bool CanAnimate(TacAnimatEvent event, TacAnimatEvents events, const TsSkinManager* manager);
 
+// What every fade keeps: a 10 ms timer, the control's skin state, the steps, the look before
+// the change and the picture of the current step.
+class TsStepTimer : public TTimer {
+public:
+    explicit TsStepTimer(TsCommonData* data);
+    TsCommonData* FadedData;
+    int FadeSteps = 0;
+    int FadeStep = 0;   // 1-based while it runs
+    TBitmap StartImage; // the look before the change
+    TBitmap StepImage;  // the picture of the current step
+
+protected:
+    // StepImage becomes the start image mixed with the control's picture for FadeStep.
+    void MixStep();
+};
+
 // The fade of a windowed control, owned by its skin state while it runs.
-class TsFadeTimer : public TTimer {
+class TsFadeTimer : public TsStepTimer {
 public:
     explicit TsFadeTimer(TsCommonData& data);
     std::uint8_t FadeDirection = 0; // 0 stopped, 1 running
-    TsCommonData* FadedData;
-    int FadeSteps = 0;
-    int FadeStep = 1; // 1-based
-    TBitmap StartImage;    // the look before the change
-    TBitmap StepImage;     // the picture of the current step
 
 private:
     void Tick();
@@ -54,15 +65,10 @@ void StartFade(TsCommonData& data, bool press_event);
 void StopFade(TsCommonData& data);
 
 // The animation of a windowless speed button: the step picture it shows (acPaintFadeStep).
-class TsAnimTimer : public TTimer {
+class TsAnimTimer : public TsStepTimer {
 public:
-    TsAnimTimer();
+    TsAnimTimer() : TsStepTimer(nullptr) {}
     bool InStep = false;
-    TsCommonData* FadedData = nullptr;
-    int FadeSteps = 0;
-    int FadeStep = 0;
-    TBitmap StartImage;
-    TBitmap StepImage;
     // Mixes the next step into StepImage; false once the animation is over.
     bool MakeStep();
 };

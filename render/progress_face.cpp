@@ -8,26 +8,16 @@
 namespace kalvo {
 namespace {
 
-// Sums are taken in 64 bits so that no property value overflows; a result beyond the 32-bit
-// range stops at its ends.
+// Sums are taken in 64 bits (ClampToInt32 holds the results).
 using Int = std::int64_t;
 
 constexpr int kMarqueeBlocks = 5;
 constexpr int kMarqueeBlockLength = 9;
 
-std::int32_t Clamped(Int value) {
-    return std::int32_t(std::clamp<Int>(value, std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max()));
-}
-
-TRect MakeRect(Int left, Int top, Int right, Int bottom) {
-    return {Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)};
-}
-
 // The rectangle the filled part lives in: the inner rectangle shrunk by BorderWidth.
 TRect InsetRect(const TProgressMeasures& bar) {
     const Int l = ProgressInset(bar);
-    return MakeRect(l, l, Int(bar.Width) - l, Int(bar.Height) - l);
+    return RectFrom64(l, l, Int(bar.Width) - l, Int(bar.Height) - l);
 }
 
 TRect Intersect(const TRect& a, const TRect& b) {
@@ -57,7 +47,7 @@ int NearestEven(double x) {
 }
 
 int ProgressInset(const TProgressMeasures& bar) {
-    return Clamped(Int(bar.BorderWidth) + 1);
+    return ClampToInt32(Int(bar.BorderWidth) + 1);
 }
 
 TRect ProgressRect(const TProgressMeasures& bar) {
@@ -71,7 +61,7 @@ TRect ProgressRect(const TProgressMeasures& bar) {
             left = l + bar.MarqueeOffset;
             right = left + bar.MarqueeLength;
         }
-        return MakeRect(left, top, right, bottom);
+        return RectFrom64(left, top, right, bottom);
     }
     if (bar.Position != bar.Max) {
         const Int range = Int(bar.Max) - bar.Min;
@@ -82,7 +72,7 @@ TRect ProgressRect(const TProgressMeasures& bar) {
         else
             right = std::clamp<Int>(left + filled, left, std::max(left, w - l));
     }
-    return MakeRect(left, top, right, bottom);
+    return RectFrom64(left, top, right, bottom);
 }
 
 TBlockSize ProgressBlockSize(const TProgressMeasures& bar) {
@@ -98,8 +88,8 @@ TBlockSize ProgressBlockSize(const TProgressMeasures& bar) {
         along = Int(NearestEven(double(across) * 0.66)) - 2;
     }
     if (bar.Vertical)
-        return {Clamped(across), Clamped(along)};
-    return {Clamped(along), Clamped(across)};
+        return {ClampToInt32(across), ClampToInt32(along)};
+    return {ClampToInt32(along), ClampToInt32(across)};
 }
 
 TBlockSlots ProgressBlockSlots(const TProgressMeasures& bar) {
@@ -110,14 +100,14 @@ TBlockSlots ProgressBlockSlots(const TProgressMeasures& bar) {
     const Int b = bar.Vertical ? size.Height : size.Width;
     const Int span = (bar.Vertical ? Int(bar.Height) : Int(bar.Width)) - 4;
     TBlockSlots slots;
-    slots.Span = Clamped(span);
+    slots.Span = ClampToInt32(span);
     if (b + 2 <= 0 || span <= 0)
         return slots;
     const Int n = span / (b + 2);
     if (n <= 1)
         return slots;
-    slots.Slots = Clamped(n);
-    slots.Gap = Clamped((span - n * b) / (n - 1));
+    slots.Slots = ClampToInt32(n);
+    slots.Gap = ClampToInt32((span - n * b) / (n - 1));
     return slots;
 }
 
@@ -148,12 +138,12 @@ std::vector<TRect> ProgressPieces(const TProgressMeasures& bar) {
                 Int y = Int(r.Bottom) - i * (h + 1) - h;
                 if (y < 0)
                     y += bar_h;
-                pieces.push_back(MakeRect(r.Left, y, r.Left + w, y + h));
+                pieces.push_back(RectFrom64(r.Left, y, r.Left + w, y + h));
             } else {
                 Int x = Int(r.Left) + i * (w + 1);
                 if (x > bar_w)
                     x -= bar_w;
-                pieces.push_back(MakeRect(x, r.Top, x + w, r.Top + h));
+                pieces.push_back(RectFrom64(x, r.Top, x + w, r.Top + h));
             }
         }
         return pieces;
@@ -169,10 +159,10 @@ std::vector<TRect> ProgressPieces(const TProgressMeasures& bar) {
     for (Int i = 0; i < count; ++i) {
         if (bar.Vertical) {
             const Int y = Int(r.Bottom) - i * (h + g) - h;
-            pieces.push_back(MakeRect(r.Left, y, r.Left + w, y + h));
+            pieces.push_back(RectFrom64(r.Left, y, r.Left + w, y + h));
         } else {
             const Int x = Int(r.Left) + i * (w + g);
-            pieces.push_back(MakeRect(x, r.Top, x + w, r.Top + h));
+            pieces.push_back(RectFrom64(x, r.Top, x + w, r.Top + h));
         }
     }
     if (count > 0 && bar.Position == bar.Max) {
@@ -181,9 +171,9 @@ std::vector<TRect> ProgressPieces(const TProgressMeasures& bar) {
         if (rest > 3) {
             TRect last;
             if (bar.Vertical)
-                last = MakeRect(r.Left, r.Top, r.Left + w, r.Top + (bar_h - 2) - count * (h + g));
+                last = RectFrom64(r.Left, r.Top, r.Left + w, r.Top + (bar_h - 2) - count * (h + g));
             else
-                last = MakeRect(r.Left + count * (w + g), r.Top, r.Left + count * (w + g) + rest,
+                last = RectFrom64(r.Left + count * (w + g), r.Top, r.Left + count * (w + g) + rest,
                                 r.Top + h);
             last = Intersect(last, InsetRect(bar));
             if (!IsEmpty(last))
@@ -205,8 +195,8 @@ int NextMarqueeOffset(int offset, int step, int direction, int bar_length) {
     if (next >= limit)
         return 0;
     if (next < 0)
-        return Clamped(std::max<Int>(limit - 1, 0));
-    return Clamped(next);
+        return ClampToInt32(std::max<Int>(limit - 1, 0));
+    return ClampToInt32(next);
 }
 
 } // namespace kalvo

@@ -2,23 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace kalvo {
 namespace {
 
-// The measures are summed in 64 bits, so that no property value overflows; a result beyond
-// the 32-bit range stops at its ends.
+// The measures are summed in 64 bits (ClampToInt32 holds the results).
 using Int = std::int64_t;
-
-std::int32_t Clamped(Int value) {
-    return std::int32_t(std::clamp<Int>(value, std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max()));
-}
-
-TRect MakeRect(Int left, Int top, Int right, Int bottom) {
-    return {Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)};
-}
 
 bool Across(TGlyphLayout layout) {
     return layout == TGlyphLayout::GlyphLeft || layout == TGlyphLayout::GlyphRight;
@@ -27,7 +16,7 @@ bool Across(TGlyphLayout layout) {
 } // namespace
 
 int ContentMargin(const TSpeedButtonMeasures& button) {
-    return button.Margin < 0 ? 0 : Clamped(Int(button.Margin) + 3);
+    return button.Margin < 0 ? 0 : ClampToInt32(Int(button.Margin) + 3);
 }
 
 int MaxCaptionWidth(const TSpeedButtonMeasures& button) {
@@ -36,7 +25,7 @@ int MaxCaptionWidth(const TSpeedButtonMeasures& button) {
     Int width = Int(button.Width) - 2 * Int(button.Margin) - button.ArrowWidth;
     if (Across(button.Layout) && button.GlyphWidth != 0)
         width -= Int(button.GlyphWidth) + button.Spacing;
-    return Clamped(width);
+    return ClampToInt32(width);
 }
 
 TRect GlyphRect(const TSpeedButtonMeasures& button) {
@@ -74,7 +63,7 @@ TRect GlyphRect(const TSpeedButtonMeasures& button) {
     }
     if (button.Reflected)
         y -= gw / 6;
-    return MakeRect(x, y, x + gw, y + gh);
+    return RectFrom64(x, y, x + gw, y + gh);
 }
 
 TRect CaptionRect(const TSpeedButtonMeasures& button) {
@@ -141,7 +130,7 @@ TRect CaptionRect(const TSpeedButtonMeasures& button) {
         ++right;
         ++bottom;
     }
-    return MakeRect(left, top, right, bottom);
+    return RectFrom64(left, top, right, bottom);
 }
 
 int GlyphStateImage(int num_glyphs, bool enabled, int state, bool down) {

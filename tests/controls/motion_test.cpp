@@ -91,19 +91,6 @@ TEST_F(MotionTest, FadesAndGlowsLeaveNothingBehind) {
         button.Perform(CM_MOUSELEAVE, 0, LPARAM(&button));
         PumpMessages(1);
     };
-    const auto objects = [] {
-        HANDLE process = GetCurrentProcess();
-        std::vector<HBRUSH> brushes;
-        while (brushes.size() < 200000)
-            if (HBRUSH brush = CreateSolidBrush(0x123456))
-                brushes.push_back(brush);
-            else
-                break;
-        for (HBRUSH brush : brushes)
-            DeleteObject(brush);
-        return std::tuple{GetGuiResources(process, GR_GDIOBJECTS),
-                          GetGuiResources(process, GR_USEROBJECTS), brushes.size()};
-    };
     const auto private_bytes = [] {
         PROCESS_MEMORY_COUNTERS_EX counters{};
         counters.cb = sizeof counters;
@@ -119,7 +106,7 @@ TEST_F(MotionTest, FadesAndGlowsLeaveNothingBehind) {
         hover();
     settle();
     ASSERT_EQ(button.Animation(), nullptr);
-    const auto before = objects();
+    const auto before = GuiObjects();
     const SIZE_T memory_before = private_bytes();
     bool glowed = false;
     for (int i = 0; i < 500; ++i) {
@@ -137,7 +124,7 @@ TEST_F(MotionTest, FadesAndGlowsLeaveNothingBehind) {
     settle();
     EXPECT_EQ(button.Animation(), nullptr);
     EXPECT_EQ(FindWindowW(GlowWindowClass, nullptr), nullptr);
-    EXPECT_EQ(objects(), before);
+    EXPECT_EQ(GuiObjects(), before);
     const SIZE_T memory_after = private_bytes();
     EXPECT_LT(memory_after, memory_before + 512 * 1024)
         << memory_before << " bytes before, " << memory_after << " after";

@@ -66,6 +66,20 @@ std::string SkinWindowForm(const std::string& controls, const std::string& extra
            controls + "}\n";
 }
 
+std::tuple<DWORD, DWORD, std::size_t> GuiObjects() {
+    HANDLE process = GetCurrentProcess();
+    std::vector<HBRUSH> brushes;
+    while (brushes.size() < 200000)
+        if (HBRUSH brush = CreateSolidBrush(0x123456))
+            brushes.push_back(brush);
+        else
+            break;
+    for (HBRUSH brush : brushes)
+        DeleteObject(brush);
+    return {GetGuiResources(process, GR_GDIOBJECTS), GetGuiResources(process, GR_USEROBJECTS),
+            brushes.size()};
+}
+
 void SkinWindowTest::SetUp() {
     RegisterSkinnedClasses();
     ASSERT_EQ(TsSkinManager::DefaultManager(), nullptr) << "a manager of another test lives";

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kalvo::test {
@@ -36,6 +37,11 @@ using TSkinFiles = std::vector<std::pair<std::string, std::vector<std::uint8_t>>
 // A window with a manager of the test skin ("Test", internal) and the given controls.
 std::string SkinWindowForm(const std::string& controls, const std::string& extra_options = {},
                            const TSkinFiles& extra_files = {});
+
+// The system's own GDI and USER object counts of the process (Wine 8 answers 0: not
+// implemented there), and how many GDI objects the process can still make, which tells a leak
+// wherever the counts do not.
+std::tuple<DWORD, DWORD, std::size_t> GuiObjects();
 
 class SkinWindowTest : public FrameworkTest {
 protected:

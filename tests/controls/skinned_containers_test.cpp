@@ -510,29 +510,14 @@ TEST_F(SkinnedContainersTest, SkinChangesLeakNoObjects) {
         }
         test::PumpMessages(2);
     };
-    // The system's own counts (Wine 8 answers 0: not implemented there), and how many GDI
-    // objects the process can still make, which tells a leak wherever the counts do not.
-    const auto objects = [] {
-        HANDLE process = GetCurrentProcess();
-        std::vector<HBRUSH> brushes;
-        while (brushes.size() < 200000)
-            if (HBRUSH brush = CreateSolidBrush(0x123456))
-                brushes.push_back(brush);
-            else
-                break;
-        for (HBRUSH brush : brushes)
-            DeleteObject(brush);
-        return std::tuple{GetGuiResources(process, GR_GDIOBJECTS),
-                          GetGuiResources(process, GR_USEROBJECTS), brushes.size()};
-    };
     for (int i = 0; i < 3; ++i)
         change(i);
-    const auto after_first = objects();
+    const auto after_first = GuiObjects();
     EXPECT_GT(std::get<2>(after_first), 1000u);
     for (int i = 3; i < 203; ++i)
         change(i);
     ASSERT_TRUE(manager.SkinActive());
-    EXPECT_EQ(objects(), after_first);
+    EXPECT_EQ(GuiObjects(), after_first);
 }
 
 } // namespace

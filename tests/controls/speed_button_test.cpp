@@ -85,6 +85,27 @@ protected:
         return steps;
     }
 
+    // A window whose manager carries our skin, "Topaz (internal)", as the build made it, with
+    // the given controls; shown.
+    void ReadWithOurSkin(const std::string& controls) {
+        std::ifstream file(KALVO_TOPAZ_PACKAGE_FILE, std::ios::binary);
+        ASSERT_TRUE(file) << KALVO_TOPAZ_PACKAGE_FILE;
+        const std::vector<std::uint8_t> package{std::istreambuf_iterator<char>(file), {}};
+        form_.reset(new TForm(&app));
+        ReadFormText(*form_,
+                     "object Form1 : TForm {\n    Width = 300\n    Height = 200\n"
+                     "    object sSkinManager1 : TsSkinManager {\n"
+                     "        InternalSkins = items {\n            " +
+                         InternalSkinItem("Topaz (internal)", package) +
+                         "\n        }\n"
+                         "        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
+                         "        SkinName = \"Topaz (internal)\"\n    }\n" +
+                         controls + "}\n",
+                     "our-skin.form", handlers_);
+        form_->Show();
+        PumpMessages(5);
+    }
+
     static testing::AssertionResult Same(const TBitmap& a, const TBitmap& b) {
         if (a.Width() != b.Width() || a.Height() != b.Height())
             return testing::AssertionFailure() << "sizes differ";
@@ -396,24 +417,12 @@ TEST_F(SpeedButtonTest, SeparatorAndDivider) {
 // inside the border's first state image (TRANSPARENCY 100), hot the hot gradient mixed half
 // with it (HOTTRANSPARENCY 50) in the border's second, pressed the third.
 TEST_F(SpeedButtonTest, TheSmallLooksOfOurSkin) {
-    std::ifstream file(KALVO_TOPAZ_PACKAGE_FILE, std::ios::binary);
-    ASSERT_TRUE(file) << KALVO_TOPAZ_PACKAGE_FILE;
-    const std::vector<std::uint8_t> package{std::istreambuf_iterator<char>(file), {}};
-    form_.reset(new TForm(&app));
-    ReadFormText(*form_,
-                 "object Form1 : TForm {\n    Width = 300\n    Height = 200\n"
-                 "    object sSkinManager1 : TsSkinManager {\n        InternalSkins = items {\n"
-                 "            " + InternalSkinItem("Topaz (internal)", package) +
-                     "\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
-                     "        SkinName = \"Topaz (internal)\"\n    }\n"
-                     "    object Back : TsPanel {\n        Width = 200\n        Height = 100\n"
-                     "        object sSpeedButton1 : TsSpeedButton {\n            Left = 30\n"
-                     "            Top = 20\n            Width = 21\n            Height = 21\n"
-                     "            SkinData.SkinSection = \"SPEEDBUTTON_SMALL\"\n        }\n"
-                     "    }\n}\n",
-                 "topaz-small.form", handlers_);
-    form_->Show();
-    PumpMessages(5);
+    ASSERT_NO_FATAL_FAILURE(ReadWithOurSkin(
+        "    object Back : TsPanel {\n        Width = 200\n        Height = 100\n"
+                    "        object sSpeedButton1 : TsSpeedButton {\n            Left = 30\n"
+                    "            Top = 20\n            Width = 21\n            Height = 21\n"
+                    "            SkinData.SkinSection = \"SPEEDBUTTON_SMALL\"\n        }\n"
+                    "    }\n"));
     auto& back = Get<TsPanel>("Back");
     auto& button = Get<TsSpeedButton>("sSpeedButton1");
     ASSERT_TRUE(button.SkinData().Skinned());
@@ -464,26 +473,14 @@ TEST_F(SpeedButtonTest, TheSmallLooksOfOurSkin) {
 // whole. Refreshing the corners against the parent, as every paint does, keeps the caption and
 // the fill and gives only the pixels the border lets through the parent's look.
 TEST_F(SpeedButtonTest, LargeCornersKeepTheCaption) {
-    std::ifstream file(KALVO_TOPAZ_PACKAGE_FILE, std::ios::binary);
-    ASSERT_TRUE(file) << KALVO_TOPAZ_PACKAGE_FILE;
-    const std::vector<std::uint8_t> package{std::istreambuf_iterator<char>(file), {}};
-    form_.reset(new TForm(&app));
-    ReadFormText(*form_,
-                 "object Form1 : TForm {\n    Width = 300\n    Height = 200\n"
-                 "    object sSkinManager1 : TsSkinManager {\n        InternalSkins = items {\n"
-                 "            " + InternalSkinItem("Topaz (internal)", package) +
-                     "\n        }\n        SkinDirectory = \"c:\\\\Kalvo test without skins\"\n"
-                     "        SkinName = \"Topaz (internal)\"\n    }\n"
-                     "    object Group : TsGroupBox {\n        Width = 200\n        Height = 90\n"
-                     "        Caption = \"Buttons\"\n"
-                     "        object sSpeedButton1 : TsSpeedButton {\n            Left = 30\n"
-                     "            Top = 30\n            Width = 89\n            Height = 25\n"
-                     "            Caption = \"Button\"\n"
-                     "            SkinData.SkinSection = \"BUTTON\"\n        }\n"
-                     "    }\n}\n",
-                 "topaz-button.form", handlers_);
-    form_->Show();
-    PumpMessages(5);
+    ASSERT_NO_FATAL_FAILURE(ReadWithOurSkin(
+        "    object Group : TsGroupBox {\n        Width = 200\n        Height = 90\n"
+                    "        Caption = \"Buttons\"\n"
+                    "        object sSpeedButton1 : TsSpeedButton {\n            Left = 30\n"
+                    "            Top = 30\n            Width = 89\n            Height = 25\n"
+                    "            Caption = \"Button\"\n"
+                    "            SkinData.SkinSection = \"BUTTON\"\n        }\n"
+                    "    }\n"));
     const TBitmap shown = Render(Get<TsGroupBox>("Group"));
     const TsGeneralData& section =
         *Get<TsSpeedButton>("sSpeedButton1").SkinData().Section();

@@ -6,6 +6,7 @@
 #include "imaging/graphic_error.h"
 #include "imaging/window_capture_win32.h"
 #include "tests/framework/support/framework_fixture.h"
+#include "tests/framework/support/pixel_bounds.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,20 +35,6 @@ bool Near(TColor a, TColor b, int tolerance) {
 
 bool IsDark(TColor c) {
     return RedOf(c) < 90 && GreenOf(c) < 90 && BlueOf(c) < 90;
-}
-
-// The smallest rectangle holding the pixels of an area that pass a test (empty if none).
-RECT BoundsOf(const TBitmap& image, const RECT& area, const std::function<bool(TColor)>& test) {
-    RECT found{area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (test(image.Pixel(x, y))) {
-                found.left = std::min<LONG>(found.left, x);
-                found.top = std::min<LONG>(found.top, y);
-                found.right = std::max<LONG>(found.right, x + 1);
-                found.bottom = std::max<LONG>(found.bottom, y + 1);
-            }
-    return found;
 }
 
 constexpr TColor White = RGBColor(255, 255, 255);
@@ -135,7 +122,7 @@ TEST_F(PaintedControlsTest, PanelCentresItsCaption) {
         const TBitmap pixels = CaptureClient(panel.Handle());
         const RECT inside{2, 2, 158, 58};
         if (enabled) {
-            const RECT text = BoundsOf(pixels, inside, IsDark);
+            const RECT text = test::BoundsOf(pixels, inside, IsDark);
             ASSERT_LT(text.left, text.right);
             EXPECT_NEAR((text.left + text.right) / 2.0, 80, 2);
             EXPECT_NEAR((text.top + text.bottom) / 2.0, 30, 3);
@@ -240,7 +227,7 @@ TEST_F(PaintedControlsTest, LabelPaintsItsText) {
                 << "disabled";
             continue;
         }
-        const RECT text = BoundsOf(pixels, area, IsDark);
+        const RECT text = test::BoundsOf(pixels, area, IsDark);
         ASSERT_LT(text.left, text.right) << "alignment " << int(c.alignment);
         switch (c.alignment) {
         case taLeftJustify:

@@ -10,6 +10,7 @@
 #include "imaging/png_writer.h"
 #include "imaging/window_capture_win32.h"
 #include "tests/framework/support/framework_fixture.h"
+#include "tests/framework/support/pixel_bounds.h"
 #include "tests/framework/support/hex_text.h"
 
 #include <array>
@@ -31,20 +32,6 @@ bool Near(TColor a, TColor b, int tolerance) {
     return std::abs(RedOf(a) - RedOf(b)) <= tolerance &&
            std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
            std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
-}
-
-// The smallest rectangle holding the pixels of an area that pass a test (empty if none).
-RECT BoundsOf(const TBitmap& image, const RECT& area, const std::function<bool(TColor)>& test) {
-    RECT found{area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (test(image.Pixel(x, y))) {
-                found.left = std::min<LONG>(found.left, x);
-                found.top = std::min<LONG>(found.top, y);
-                found.right = std::max<LONG>(found.right, x + 1);
-                found.bottom = std::max<LONG>(found.bottom, y + 1);
-            }
-    return found;
 }
 
 // A glyph of 12 x 12 pixels: a 6 x 6 blue square at (3, 3) on lime, its transparent colour.
@@ -434,7 +421,7 @@ TEST_F(SpeedButtonTest, LayoutMarginAndDownFromADefinition) {
         EXPECT_EQ(info.FindProperty("Down")->Get(*button), c.down ? "true" : "false") << i;
         const POINT at = ExpectedGlyph(c.layout, c.margin, c.down, 80, 40, 12, 12);
         const RECT square =
-            BoundsOf(pixels, button->BoundsRect(), [](TColor p) { return p == Blue; });
+            test::BoundsOf(pixels, button->BoundsRect(), [](TColor p) { return p == Blue; });
         EXPECT_EQ(square.left, button->Left() + at.x + 3) << c.layout_name << " " << c.margin;
         EXPECT_EQ(square.top, button->Top() + at.y + 3) << c.layout_name << " " << c.margin;
         EXPECT_EQ(square.right - square.left, 6) << i;
@@ -444,8 +431,8 @@ TEST_F(SpeedButtonTest, LayoutMarginAndDownFromADefinition) {
     const auto* captioned = RequiredComponent<TSpeedButton>(form, "Captioned");
     const RECT inside{captioned->Left() + 3, captioned->Top() + 3, captioned->Left() + 77,
                       captioned->Top() + 45};
-    const RECT square = BoundsOf(pixels, inside, [](TColor p) { return p == Blue; });
-    const RECT caption = BoundsOf(pixels, inside, [](TColor p) {
+    const RECT square = test::BoundsOf(pixels, inside, [](TColor p) { return p == Blue; });
+    const RECT caption = test::BoundsOf(pixels, inside, [](TColor p) {
         return RedOf(p) < 90 && GreenOf(p) < 90 && BlueOf(p) < 90;
     });
     ASSERT_LT(caption.left, caption.right);
